@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "scanner/filesystem_info.h"
+#include "history/filesystem_info.h"
 
 namespace moss {
 
