@@ -1,0 +1,136 @@
+#include "scanner/scanner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/fs_mounts.h"
+#include "scanner/mount_table.h"
+#include "util/utf8.h"
+
+namespace moss {
+
+std::atomic<std::uint64_t> NEXT_SCAN_ID{1};
+
+namespace {
+
+template <class F>
+std::thread spawn_worker(F&& body) {
+    try {
+        return std::thread(std::forward<F>(body));
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
+        std::abort();
+    }
+}
+
+void detach_all(std::optional<std::vector<std::thread>>& threads) {
+    if (!threads) {
+        return;
+    }
+    for (std::thread& t : *threads) {
+        if (t.joinable()) {
+            t.detach();
+        }
+    }
+    threads.reset();
+}
+
+void join_all(std::optional<std::vector<std::thread>>& threads) {
+    if (!threads) {
+        return;
+    }
+    for (std::thread& t : *threads) {
+        if (t.joinable()) {
+            t.join();
+        }
+    }
+    threads.reset();
+}
+
+}  // namespace
+
+std::string root_name_of(const std::filesystem::path& root) {
+    const std::string& whole = root.native();
+    std::string trimmed = normalise_root(whole);
+    const std::size_t slash = trimmed.rfind('/');
+    std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (last.empty() || last == "." || last == "..") {
+        return lossy_utf8(whole);
+    }
+    return lossy_utf8(last);
+}
+
+void ScanHandle::release() {
+    if (stop) {
+        stop->store(true);
+    }
+    events.reset();
+    // A joinable thread must never be destroyed: the workers end by themselves on the flag.
+    detach_all(dir_workers);
+    detach_all(metadata_workers);
+    stop.reset();
+}
+
+ScanHandle& ScanHandle::operator=(ScanHandle&& other) noexcept {
+    if (this != &other) {
+        release();
+        events = std::move(other.events);
+        dir_workers = std::move(other.dir_workers);
+        metadata_workers = std::move(other.metadata_workers);
+        stop = std::move(other.stop);
+        scan_id = other.scan_id;
+        other.dir_workers.reset();
+        other.metadata_workers.reset();
+    }
+    return *this;
+}
+
+ScanHandle::~ScanHandle() {
+    release();
+}
+
+void ScanHandle::join_workers() {
+    join_all(dir_workers);
+    join_all(metadata_workers);
+}
+
+ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
+    auto shared = std::make_shared<ScanShared>();
+    shared->scan_id = NEXT_SCAN_ID.fetch_add(1);
+    shared->small_dir_threshold = config.small_dir_threshold;
+    std::string root_os = normalise_root(root.native());
+    shared->mounts = std::make_shared<const MountTable>(
+        MountTable::build(root_os, canonical_path(root_os), read_mount_table()));
+
+    auto [event_tx, event_rx] = make_channel<ScanEvent>();
+    auto [dir_tx, dir_rx] = make_channel<DirJob>();
+    auto [file_tx, file_rx] = make_channel<FileJob>();
+
+    const NodeIndex root_id = shared->next_node_id.fetch_add(1);
+    event_tx.send(
+        ScanEvent{shared->scan_id, ScanEvent::NewDir{root_id, NO_PARENT, root_name_of(root)}});
+    dir_tx.send(DirJob{std::move(root_os), root_id});
+
+    ScanHandle handle;
+    handle.scan_id = shared->scan_id;
+    handle.stop = shared->stop;
+    handle.dir_workers.emplace();
+    handle.metadata_workers.emplace();
+    for (std::uint64_t i = 0; i < config.dir_workers; ++i) {
+        handle.dir_workers->push_back(
+            spawn_worker([shared, dir_rx, dir_tx, file_tx, event_tx]() mutable {
+                dir_worker_loop(std::move(shared), std::move(dir_rx), std::move(dir_tx),
+                                std::move(file_tx), std::move(event_tx));
+            }));
+    }
+    for (std::uint64_t i = 0; i < config.metadata_workers; ++i) {
+        handle.metadata_workers->push_back(spawn_worker([shared, file_rx, event_tx]() mutable {
+            metadata_worker_loop(std::move(shared), std::move(file_rx), std::move(event_tx));
+        }));
+    }
+    handle.events = std::move(event_rx);
+    return handle;
+}
+
+}  // namespace moss

@@ -1,0 +1,138 @@
+#include <algorithm>
+
+#include "tree/list_items.h"
+#include "tree/tree.h"
+#include "tree/tree_storage.h"
+#include "util/utf8.h"
+
+namespace moss {
+
+using namespace tree_layout;
+
+std::optional<NodeRef> Tree::root_node() const {
+    // A tree read from a damaged file may name a root outside the arena: treat it as empty.
+    if (!contains(root)) {
+        return std::nullopt;
+    }
+    return NodeRef(*this, root);
+}
+
+std::uint64_t Tree::total_size() const {
+    return contains(root) ? rec(root).size : 0;
+}
+std::uint64_t Tree::total_disk_size() const {
+    return contains(root) ? rec(root).disk_size : 0;
+}
+std::uint64_t Tree::total_files() const {
+    return contains(root) ? rec(root).file_count : 0;
+}
+std::uint64_t Tree::total_dirs() const {
+    return contains(root) ? rec(root).dir_count : 0;
+}
+
+std::filesystem::path Tree::node_path(NodeIndex index) const {
+    std::vector<std::string_view> names;
+    // A parent cycle in a damaged tree would walk forever: no real path is longer than the arena.
+    NodeIndex current = index;
+    for (std::size_t steps = 0; steps < count_ && contains(current); ++steps) {
+        const NodeRef node(*this, current);
+        const std::string_view name = node.name();
+        if (name.empty()) {
+            break;
+        }
+        names.push_back(name);
+        const std::uint32_t parent = rec(current).parent;
+        if (parent == NO_LINK) {
+            break;
+        }
+        current = parent;
+    }
+    std::filesystem::path path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it == names.rbegin()) {
+            path = std::filesystem::path(std::string(*it));
+        } else {
+            path /= std::filesystem::path(std::string(*it));
+        }
+    }
+    return path;
+}
+
+namespace {
+
+// Where the scanned folder lies: its parent, or nothing for "/" (whose name is the whole path).
+// Trailing separators are ignored, as the root's name ignores them.
+std::optional<std::filesystem::path> root_base(
+    const std::optional<std::filesystem::path>& root_path) {
+    if (!root_path) {
+        return std::nullopt;
+    }
+    std::string text = root_path->native();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    const std::filesystem::path trimmed(text);
+    if (!trimmed.has_relative_path()) {
+        return std::nullopt;
+    }
+    return trimmed.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path node_full_path(const Tree& tree,
+                                     const std::optional<std::filesystem::path>& root_path,
+                                     NodeIndex index) {
+    std::filesystem::path node_path = tree.node_path(index);
+    if (auto base = root_base(root_path)) {
+        return *base / node_path;
+    }
+    return node_path;
+}
+
+void Tree::collect_items_of_kind(const std::optional<std::filesystem::path>& root_path,
+                                 NodeIndex start, NodeIndex shown, ListKind kind,
+                                 SizeMode size_mode, std::vector<ListItem>& out) const {
+    if (!contains(start)) {
+        return;
+    }
+    const bool want_dirs = kind == ListKind::Folders;
+    const std::optional<std::filesystem::path> base = root_base(root_path);
+    // Each node is visited at most once, so cycles and shared children in a damaged tree end.
+    std::vector<bool> seen(count_, false);
+    std::vector<NodeIndex> stack{start};
+    while (!stack.empty()) {
+        const NodeIndex index = stack.back();
+        stack.pop_back();
+        if (!contains(index) || seen[index]) {
+            continue;
+        }
+        seen[index] = true;
+        const NodeRef node(*this, index);
+        if (node.name().empty()) {
+            continue;
+        }
+        if (node.is_dir() == want_dirs && index != shown) {
+            const std::uint64_t value =
+                size_mode == SizeMode::FileSize ? node.size() : node.disk_size();
+            if (value != 0) {
+                const std::filesystem::path rel = node_path(index);
+                const std::filesystem::path full = base ? *base / rel : rel;
+                out.push_back(ListItem{std::string(node.name()), index, value, node.is_dir(),
+                                       lossy_utf8(full.native())});
+            }
+        }
+        const ChildList children = node.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(*it);
+        }
+    }
+}
+
+std::vector<ListItem> sort_list_items_by_size(std::vector<ListItem> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ListItem& a, const ListItem& b) { return a.value > b.value; });
+    return items;
+}
+
+}  // namespace moss
