@@ -1,0 +1,115 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/fs_error.h"
+
+namespace moss {
+
+namespace {
+
+// The folder is synced too so that the rename itself survives a crash.
+void sync_folder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+Result<AtomicFile, std::string> AtomicFile::create(const std::filesystem::path& target) {
+    std::string pattern = target.native() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Unexpected(os_error_text(errno));
+    }
+    return AtomicFile(fd, target, std::filesystem::path(pattern));
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      committed_(std::exchange(other.committed_, true)) {}
+
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!committed_) {
+        ::unlink(temporary_.c_str());
+        committed_ = true;
+    }
+}
+
+Result<void, std::string> AtomicFile::write(const void* data, std::size_t size) {
+    assert(fd_ >= 0 && "Write to an AtomicFile only before commit()");
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t written = ::write(fd_, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Unexpected(os_error_text(errno));
+        }
+        if (written == 0) {
+            return Unexpected(std::string("failed to write whole buffer"));
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+Result<void, std::string> AtomicFile::commit() {
+    assert(fd_ >= 0 && "Commit an AtomicFile once");
+    if (::fsync(fd_) != 0) {
+        int error = errno;
+        discard();
+        return Unexpected(os_error_text(error));
+    }
+    int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0 && errno != EINTR) {
+        int error = errno;
+        discard();
+        return Unexpected(os_error_text(error));
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        int error = errno;
+        discard();
+        return Unexpected(os_error_text(error));
+    }
+    committed_ = true;
+    sync_folder(target_.parent_path());
+    return {};
+}
+
+Result<void, std::string> write_file_atomically(const std::filesystem::path& target,
+                                                std::string_view contents) {
+    auto file = AtomicFile::create(target);
+    if (!file) {
+        return Unexpected(file.error());
+    }
+    if (auto written = file->write(contents.data(), contents.size()); !written) {
+        return written;
+    }
+    return file->commit();
+}
+
+}  // namespace moss

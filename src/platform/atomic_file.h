@@ -1,0 +1,50 @@
+// Replacing a file whole: the bytes go to a temporary file in the same folder, which is flushed to
+// disk and renamed over the target only when complete, so a failed or interrupted write never
+// leaves a truncated file behind.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace moss {
+
+class AtomicFile {
+  public:
+    // Creates the temporary file beside `target`; the target itself is not touched yet.
+    static Result<AtomicFile, std::string> create(const std::filesystem::path& target);
+
+    AtomicFile(AtomicFile&& other) noexcept;
+    AtomicFile& operator=(AtomicFile&&) = delete;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    // Removes the temporary file unless `commit` succeeded.
+    ~AtomicFile();
+
+    // Writes every byte; interrupted writes are retried, a write that takes no bytes fails.
+    Result<void, std::string> write(const void* data, std::size_t size);
+
+    // Flushes the bytes to disk and renames the temporary file over the target.
+    Result<void, std::string> commit();
+
+    const std::filesystem::path& temporary_path() const { return temporary_; }
+
+  private:
+    AtomicFile(int fd, std::filesystem::path target, std::filesystem::path temporary)
+        : fd_(fd), target_(std::move(target)), temporary_(std::move(temporary)) {}
+    void discard();
+
+    int fd_ = -1;
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    bool committed_ = false;
+};
+
+// Replaces `target` with `contents` through an `AtomicFile`.
+Result<void, std::string> write_file_atomically(const std::filesystem::path& target,
+                                                std::string_view contents);
+
+}  // namespace moss

@@ -1,0 +1,43 @@
+// Whole-file reads, buffered reads, folder creation and removal, with errors as the system's text.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "util/result.h"
+
+namespace moss {
+
+// Creates the folder and every missing parent; an existing folder is success.
+Result<void, std::string> create_folders(const std::filesystem::path& folder);
+
+// The file's whole contents.
+Result<std::string, std::string> read_whole_file(const std::filesystem::path& file);
+
+// True when the path names something whose metadata can be read (links are followed).
+bool has_readable_metadata(const std::filesystem::path& path);
+
+// Removes one file (never a folder).
+Result<void, std::string> remove_file(const std::filesystem::path& file);
+
+// A file opened for reading; closed when dropped.
+class ReadFile {
+  public:
+    static Result<ReadFile, std::string> open(const std::filesystem::path& file);
+
+    ReadFile(ReadFile&& other) noexcept;
+    ReadFile& operator=(ReadFile&& other) noexcept;
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    ~ReadFile();
+
+    // Reads up to `size` bytes; 0 means the end of the file. Interrupted reads are retried.
+    Result<std::size_t, std::string> read_some(void* buffer, std::size_t size);
+
+  private:
+    explicit ReadFile(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace moss
