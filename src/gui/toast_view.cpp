@@ -1,0 +1,67 @@
+#include "gui/toast_view.h"
+
+#include <cfloat>
+#include <string>
+
+#include <imgui_internal.h>
+
+namespace moss {
+
+bool draw_toasts(Toasts& toasts, Instant now, ImVec2 min, ImVec2 max, const FontSet& fonts,
+                 IconCache& icons, float pixels_per_point) {
+    (void)min;
+    if (!toasts.expire(now)) {
+        return false;
+    }
+    ImFont* font = font_at(fonts, kToastFontSize);
+    auto text_height = [font](const std::string& message) {
+        if (message.empty()) {
+            return 0.0f;
+        }
+        return font->CalcTextSizeA(kToastFontSize, FLT_MAX, kToastTextWrap, message.c_str()).y;
+    };
+    const auto placements = layout_toasts(toasts, now, max.x, max.y, text_height);
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoFocusOnAppearing |
+                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBackground;
+    for (const ToastPlacement& place : placements) {
+        const Toast& toast = toasts.items[place.index];
+        const Color32 kind_color = toast_kind_color(toast.kind);
+        const std::uint8_t alpha = place.fade.alpha;
+        const ImVec2 origin(place.x, place.y);
+        const float h = place.height;
+
+        ImGui::SetNextWindowPos(origin);
+        ImGui::SetNextWindowSize(ImVec2(kToastWidth, h));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        const std::string name = "##toast_" + std::to_string(toast.id);
+        ImGui::Begin(name.c_str(), nullptr, kFlags);
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImDrawList* painter = ImGui::GetWindowDrawList();
+        painter->AddRectFilled(origin, ImVec2(origin.x + kToastWidth, origin.y + h),
+                               to_imgui_with_alpha(kind_color, alpha), 8.0f);
+        painter->AddRectFilled(ImVec2(origin.x + 12, origin.y + 2),
+                               ImVec2(origin.x + 298, origin.y + h - 2),
+                               to_imgui_with_alpha(Color32::hex(0x1E293B), alpha), 6.0f);
+        // One texture per kind in its opaque colour; the fade goes on the drawn image, so the
+        // icon fades with its card instead of darkening.
+        if (TextureHandle icon = icon_texture(icons, pixels_per_point, toast_kind_icon(toast.kind),
+                                              16, kind_color)) {
+            const ImVec2 icon_min(origin.x + 24, origin.y + (h - 16) / 2);
+            painter->AddImage(icon->id(), icon_min, ImVec2(icon_min.x + 16, icon_min.y + 16),
+                              ImVec2(0, 0), ImVec2(1, 1), IM_COL32(255, 255, 255, alpha));
+        }
+        if (!toast.message.empty()) {
+            painter->AddText(font, kToastFontSize, ImVec2(origin.x + 48, origin.y + 14),
+                             to_imgui_with_alpha(Color32::hex(0xF8FAFC), alpha),
+                             toast.message.c_str(), nullptr, kToastTextWrap);
+        }
+        ImGui::End();
+        ImGui::PopStyleVar(2);
+    }
+    return true;
+}
+
+}  // namespace moss

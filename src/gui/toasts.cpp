@@ -1,0 +1,93 @@
+#include "gui/toasts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace moss {
+
+Color32 toast_kind_color(ToastKind kind) {
+    switch (kind) {
+        case ToastKind::Info:
+            return Color32::hex(0x22D3EE);
+        case ToastKind::Success:
+            return Color32::hex(0x10B981);
+        case ToastKind::Warning:
+            return Color32::hex(0xFBBF24);
+        case ToastKind::Error:
+            break;
+    }
+    return Color32::hex(0xF43F5E);
+}
+
+Icon toast_kind_icon(ToastKind kind) {
+    switch (kind) {
+        case ToastKind::Success:
+            return Icon::Check;
+        case ToastKind::Error:
+            return Icon::X;
+        case ToastKind::Info:
+        case ToastKind::Warning:
+            break;
+    }
+    return Icon::Circle;
+}
+
+void Toasts::push(std::string_view message, ToastKind kind, Instant now) {
+    push_string(std::string(message), kind, now);
+}
+
+void Toasts::push_string(std::string&& message, ToastKind kind, Instant now) {
+    Toast toast;
+    toast.message = std::move(message);
+    toast.created = now;
+    toast.duration = kToastDuration;
+    toast.id = next_id++;
+    toast.kind = kind;
+    items.push_back(std::move(toast));
+}
+
+bool Toasts::expire(Instant now) {
+    std::erase_if(items,
+                  [now](const Toast& toast) { return now - toast.created >= toast.duration; });
+    return !items.empty();
+}
+
+ToastFade toast_fade(Clock::duration age, Clock::duration duration) {
+    using Seconds = std::chrono::duration<double>;
+    const float t = static_cast<float>(Seconds(age).count());
+    float a;
+    if (t < 0.2f) {
+        a = t / 0.2f;
+    } else {
+        const float r = static_cast<float>(Seconds(duration).count()) - t;
+        a = r >= 0.3f ? 1.0f : std::max(r / 0.3f, 0.0f);
+    }
+    const float alpha = std::clamp(255.0f * a, 0.0f, 255.0f);
+    return ToastFade{a, static_cast<std::uint8_t>(alpha)};
+}
+
+std::vector<ToastPlacement> layout_toasts(
+    const Toasts& toasts, Instant now, float right, float bottom,
+    const std::function<float(const std::string&)>& text_height) {
+    std::vector<ToastPlacement> placements;
+    float offset = 0.0f;
+    for (std::size_t i = 0; i < toasts.items.size(); ++i) {
+        const Toast& toast = toasts.items[i];
+        const ToastFade fade = toast_fade(now - toast.created, toast.duration);
+        if (!(fade.opacity > 0.0f)) {
+            continue;
+        }
+        const float height = std::max(48.0f, text_height(toast.message) + 28.0f);
+        ToastPlacement placement;
+        placement.index = i;
+        placement.x = right - kToastMargin - kToastWidth;
+        placement.y = bottom - kToastMargin - height - offset;
+        placement.height = height;
+        placement.fade = fade;
+        placements.push_back(placement);
+        offset += height + kToastGap;
+    }
+    return placements;
+}
+
+}  // namespace moss
