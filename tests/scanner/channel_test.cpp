@@ -1,0 +1,92 @@
+#include "util/channel.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace moss {
+namespace {
+
+using Clock = Receiver<int>::Clock;
+
+TEST(Channel, FifoAndDisconnectionOnlyWhenDrained) {
+    auto [tx, rx] = make_channel<int>();
+    EXPECT_TRUE(tx.send(1));
+    EXPECT_TRUE(tx.send(2));
+    tx.reset();
+    std::optional<int> v;
+    EXPECT_EQ(rx.try_recv(v), RecvStatus::Ok);
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(rx.recv(), 2);
+    EXPECT_EQ(rx.recv(), std::nullopt);
+    EXPECT_EQ(rx.try_recv(v), RecvStatus::Disconnected);
+}
+
+TEST(Channel, TimedReceiveTimesOutWhileASenderLives) {
+    auto [tx, rx] = make_channel<int>();
+    std::optional<int> v;
+    EXPECT_EQ(rx.recv_until(Clock::now() + std::chrono::milliseconds(5), v), RecvStatus::Timeout);
+    EXPECT_EQ(rx.try_recv(v), RecvStatus::Timeout);
+    Sender<int> clone = tx;
+    tx.reset();
+    EXPECT_EQ(rx.try_recv(v), RecvStatus::Timeout);  // the clone still holds the channel open
+    clone.reset();
+    EXPECT_EQ(rx.try_recv(v), RecvStatus::Disconnected);
+}
+
+TEST(Channel, SendFailsWhenEveryReceiverIsGone) {
+    auto [tx, rx] = make_channel<int>();
+    Receiver<int> clone = rx;
+    rx.reset();
+    EXPECT_TRUE(tx.send(1));
+    clone.reset();
+    EXPECT_FALSE(tx.send(2));
+}
+
+TEST(Channel, LastSenderWakesABlockedReceiver) {
+    auto [tx, rx] = make_channel<int>();
+    std::thread t([s = std::move(tx)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        s.reset();
+    });
+    EXPECT_EQ(rx.recv(), std::nullopt);
+    t.join();
+}
+
+TEST(Channel, ManyProducersManyConsumersLoseNothing) {
+    auto [tx, rx] = make_channel<int>();
+    constexpr int PER = 20'000;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; ++p) {
+        producers.emplace_back([s = tx]() mutable {
+            for (int i = 1; i <= PER; ++i) {
+                s.send(i);
+            }
+        });
+    }
+    tx.reset();
+    std::vector<long long> sums(3, 0);
+    std::vector<std::thread> consumers;
+    for (int c = 0; c < 3; ++c) {
+        consumers.emplace_back([r = rx, &sum = sums[c]]() mutable {
+            std::vector<int> batch;
+            while (r.recv_batch_until(Clock::time_point::max(), batch, 64) == RecvStatus::Ok) {
+                for (int v : batch) {
+                    sum += v;
+                }
+                batch.clear();
+            }
+        });
+    }
+    rx.reset();
+    for (auto& t : producers) {
+        t.join();
+    }
+    for (auto& t : consumers) {
+        t.join();
+    }
+    EXPECT_EQ(sums[0] + sums[1] + sums[2], 4LL * PER * (PER + 1) / 2);
+}
+
+}  // namespace
+}  // namespace moss

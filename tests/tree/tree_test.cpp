@@ -1,0 +1,108 @@
+#include "tree/tree.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace moss {
+namespace {
+
+Node folder(std::string name, std::optional<NodeIndex> parent, std::vector<NodeIndex> children) {
+    Node n;
+    n.name = std::move(name);
+    n.is_dir = true;
+    n.dir_count = 1;
+    n.parent = parent;
+    n.children = std::move(children);
+    n.state = NodeState::done();
+    return n;
+}
+
+TEST(Tree, NodeRoundTripsEveryField) {
+    Tree tree;
+    Node n;
+    n.name = "фото 1.jpg";
+    n.size = ~std::uint64_t{0};
+    n.disk_size = 4096;
+    n.file_count = 1;
+    n.dir_count = 7;
+    n.modified = WallTime(std::chrono::nanoseconds(1'700'000'000'123'456'789));
+    n.is_dir = true;
+    n.parent = 3;
+    n.children = std::vector<NodeIndex>{5, 4, 9};
+    n.state = NodeState::error("Permission denied (os error 13)");
+    n.expected_children = 12;
+    n.received_children = 11;
+    EXPECT_EQ(tree.push_node(n), 0u);
+    EXPECT_EQ(tree.node(0).to_node(), n);
+
+    const Node f = Node::filler();
+    tree.store_node(3, f);
+    ASSERT_EQ(tree.size(), 4u);
+    EXPECT_EQ(tree.node(1).to_node(), Node::filler());
+    EXPECT_EQ(tree.node(3).to_node(), Node::filler());
+}
+
+TEST(Tree, ReplacingANodeDropsItsOldChildrenAndError) {
+    Tree tree;
+    tree.push_node(folder("a", std::nullopt, {1, 2}));
+    tree.set_state(0, NodeState::error("boom"));
+    Node file;
+    file.name = "b";
+    file.file_count = 1;
+    file.state = NodeState::done();
+    tree.store_node(0, file);
+    EXPECT_FALSE(tree.node(0).has_children());
+    EXPECT_EQ(tree.node(0).state(), NodeState::Kind::Done);
+    EXPECT_EQ(tree.node(0).error_message(), "");
+}
+
+TEST(Tree, EditsForRenameAndRemoval) {
+    Tree tree;
+    tree.push_node(folder("root", std::nullopt, {1, 2, 1}));
+    tree.set_name(0, "renamed");
+    tree.remove_child(0, 1);
+    EXPECT_EQ(tree.node(0).name(), "renamed");
+    ASSERT_EQ(tree.node(0).children().size(), 1u);
+    EXPECT_EQ(tree.node(0).children()[0], 2u);
+    tree.set_name(0, "");
+    EXPECT_EQ(tree.node(0).name(), "");
+}
+
+TEST(Tree, IndexesBeyondAnyArenaStayOutOfRange) {
+    Tree tree;
+    tree.push_node(folder("root", NodeIndex{1} << 40, {NodeIndex{1} << 40, 7}));
+    const NodeRef root = tree.node(0);
+    ASSERT_TRUE(root.parent().has_value());
+    EXPECT_FALSE(tree.contains(*root.parent()));
+    EXPECT_FALSE(tree.contains(root.children()[0]));
+}
+
+TEST(Tree, CopiesAreIndependent) {
+    Tree tree;
+    tree.push_node(folder("root", std::nullopt, {}));
+    Tree copy = tree;
+    copy.set_name(0, "other");
+    copy.append_child(0, 5);
+    EXPECT_EQ(tree.node(0).name(), "root");
+    EXPECT_TRUE(tree.node(0).children().empty());
+    Tree moved = std::move(copy);
+    EXPECT_EQ(moved.node(0).name(), "other");
+    EXPECT_TRUE(copy.empty());
+}
+
+TEST(Tree, ManyNodesCrossStorageChunks) {
+    Tree tree;
+    for (NodeIndex i = 0; i < 40'000; ++i) {
+        Node n;
+        n.name = std::to_string(i);
+        n.name.insert(0, 1, 'n');
+        n.size = i;
+        tree.push_node(n);
+    }
+    EXPECT_EQ(tree.node(39'999).name(), "n39999");
+    EXPECT_EQ(tree.node(16'384).size(), 16'384u);
+}
+
+}  // namespace
+}  // namespace moss
