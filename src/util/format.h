@@ -27,7 +27,7 @@ std::string format_count_short(std::uint64_t count);
 // The truncating functions return a view either of `text` itself (unchanged or empty result,
 // nothing copied) or of `buffer`, which is overwritten when the text must change. Labels are cut
 // every frame, so a caller keeps one buffer and reuses it. The view is valid while both `text`
-// and `buffer` are alive and `buffer` is not written again.
+// and `buffer` are alive and `buffer` is not written again; `text` must not view `buffer`.
 
 // At most `max_chars` characters, the last being "…" when cut; `max_chars` of 3 or less gives "".
 std::string_view truncate_with_ellipsis(std::string_view text, std::size_t max_chars,

@@ -37,7 +37,7 @@ constinit const Translations kFrenchTranslations{
         {Slot::group_today, "Aujourd'hui"},
         {Slot::group_yesterday, "Hier"},
         {Slot::group_this_week, "Cette semaine"},
-        {Slot::group_earlier, "Plus ancien"},
+        {Slot::group_earlier, "Plus tôt"},
         {Slot::delete_permanently_title, "Supprimer définitivement ?"},
         {Slot::move_to_trash_title, "Placer dans la corbeille ?"},
         {Slot::delete_permanently_message, "«{}» sera supprimé définitivement."},
