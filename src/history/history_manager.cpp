@@ -1,0 +1,135 @@
+#include "history/history_manager.h"
+
+#include <algorithm>
+
+#include "config/project_folders.h"
+#include "history/history_id.h"
+#include "platform/atomic_file.h"
+#include "platform/file_ops.h"
+#include "platform/wall_clock.h"
+
+namespace moss {
+
+Result<HistoryManager, HistoryError> HistoryManager::open(const EnvLookup& env) {
+    auto folders = resolve_project_folders("mossgrange", "Mossgrange", env);
+    if (!folders) {
+        return Unexpected(HistoryError::no_data_dir());
+    }
+    return open_in(folders->data_dir / "history");
+}
+
+Result<HistoryManager, HistoryError> HistoryManager::open_in(std::filesystem::path history_dir) {
+    if (auto created = create_folders(history_dir); !created) {
+        return Unexpected(HistoryError::io(created.error()));
+    }
+    const std::filesystem::path index_path = history_dir / "index.json";
+    if (!has_readable_metadata(index_path)) {
+        return HistoryManager(std::move(history_dir), HistoryIndex{});
+    }
+    auto index = HistoryIndex::read(index_path);
+    if (!index) {
+        return Unexpected(index.error());
+    }
+    return HistoryManager(std::move(history_dir), std::move(*index));
+}
+
+std::optional<std::filesystem::path> HistoryManager::scan_path(std::string_view id) const {
+    if (!is_plain_file_name(id)) {
+        return std::nullopt;
+    }
+    return history_dir_ / (std::string(id) + ".bin");
+}
+
+const HistoryEntry* HistoryManager::find_entry(std::string_view id) const {
+    auto found = std::find_if(index_.entries.begin(), index_.entries.end(),
+                              [id](const HistoryEntry& entry) { return entry.id == id; });
+    return found == index_.entries.end() ? nullptr : &*found;
+}
+
+Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path& root_path,
+                                                    const Tree& tree,
+                                                    const std::vector<SkippedEntry>& skipped,
+                                                    const std::optional<FilesystemInfo>& fs_info,
+                                                    DriveType drive_type, double scan_duration) {
+    const WallTime scan_time = wall_clock_now();
+    auto id = new_history_id();
+    if (!id) {
+        return Unexpected(HistoryError::io(id.error()));
+    }
+    auto path = scan_path(*id);
+    auto file = AtomicFile::create(*path);
+    if (!file) {
+        return Unexpected(HistoryError::io(file.error()));
+    }
+    OutputBuffer out(
+        [&file](const char* data, std::size_t size) { return file->write(data, size); });
+    const SavedScanView scan{root_path,
+                             scan_time,
+                             tree.total_size(),
+                             tree.total_disk_size(),
+                             tree.total_files(),
+                             tree.total_dirs(),
+                             drive_type,
+                             tree,
+                             scan_duration,
+                             skipped,
+                             fs_info};
+    if (auto written = write_saved_scan(out, scan); !written) {
+        if (written.error().kind == SavedScanError::Kind::Io) {
+            return Unexpected(HistoryError::io(written.error().message));
+        }
+        return Unexpected(HistoryError::serialization(written.error()));
+    }
+    if (auto committed = file->commit(); !committed) {
+        return Unexpected(HistoryError::io(committed.error()));
+    }
+    HistoryEntry entry{
+        *id,        root_path, scan_time, tree.total_size(), tree.total_files(), tree.total_dirs(),
+        drive_type, fs_info};
+    index_.entries.insert(index_.entries.begin(), std::move(entry));
+    return index_.save(index_path_);
+}
+
+Result<SavedScan, HistoryError> HistoryManager::load_scan(std::string_view id) const {
+    auto path = scan_path(id);
+    if (!path) {
+        return Unexpected(
+            HistoryError::io("history entry id is not a plain file name: " + std::string(id)));
+    }
+    return read_saved_scan(*path);
+}
+
+Result<void, HistoryError> HistoryManager::delete_entry(std::string_view id_view) {
+    // The caller's text may live in the entry that is about to go.
+    const std::string id(id_view);
+    auto found = std::find_if(index_.entries.begin(), index_.entries.end(),
+                              [id](const HistoryEntry& entry) { return entry.id == id; });
+    if (found == index_.entries.end()) {
+        return Unexpected(HistoryError::not_found(id));
+    }
+    index_.entries.erase(found);
+    if (auto saved = index_.save(index_path_); !saved) {
+        return saved;
+    }
+    // An id that is no plain file name names no file of ours.
+    auto path = scan_path(id);
+    if (path && has_readable_metadata(*path)) {
+        if (auto removed = remove_file(*path); !removed) {
+            return Unexpected(HistoryError::io(removed.error()));
+        }
+    }
+    return {};
+}
+
+Result<void, HistoryError> HistoryManager::clear_all() {
+    for (const HistoryEntry& entry : index_.entries) {
+        auto path = scan_path(entry.id);
+        if (path && has_readable_metadata(*path)) {
+            (void)remove_file(*path);
+        }
+    }
+    index_.entries.clear();
+    return index_.save(index_path_);
+}
+
+}  // namespace moss
