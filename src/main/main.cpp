@@ -1,9 +1,11 @@
-// Program entry: parses the options, then runs the console mode or the window.
-#include <cstdio>
+// Program entry: the command line goes to the shared start-up code, with the window as its GUI.
+#include <string>
+#include <vector>
+
+#include "main/program.h"
+#include "main/run_gui.h"
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::puts("moss-grange 2.0.0");
-    return 0;
+    const std::vector<std::string> args(argv, argv + argc);
+    return moss::program_main(args, moss::run_gui);
 }

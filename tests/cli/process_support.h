@@ -1,0 +1,39 @@
+// Runs the real executable in a child process and collects what it printed and how it ended.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moss::testing {
+
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int exit_code = -1;  // -1 when the child did not exit normally
+};
+
+struct RunOptions {
+    bool as_nobody = false;       // drop to user nobody before exec (only works as root)
+    bool without_display = true;  // no DISPLAY or WAYLAND_DISPLAY: a window cannot open
+};
+
+// `args` follow the program name. Gives nothing when the child could not be started or did not
+// end within two minutes (it is killed then).
+std::optional<ProgramRun> run_program(const std::vector<std::string>& args,
+                                      const RunOptions& options = {});
+
+// The path of the executable under test.
+std::string executable_path();
+
+bool is_root();
+
+// True when user nobody can reach `path` (every folder above it searchable by others).
+bool reachable_by_nobody(const std::filesystem::path& path);
+
+// Allocated size of a file or folder as the scanner counts it (blocks × 512).
+std::uint64_t allocated_bytes(const std::filesystem::path& path);
+
+}  // namespace moss::testing
