@@ -15,16 +15,6 @@ constexpr std::array<PossibleValue, 3> FORMAT_VALUES = {{
     {"top", "Top N largest items"},
 }};
 
-constexpr OptionSpec flag(std::string_view id, std::string_view help,
-                          std::string_view conflicts_with = {}) {
-    OptionSpec spec;
-    spec.id = id;
-    spec.long_name = id;
-    spec.help = help;
-    spec.conflicts_with = conflicts_with;
-    return spec;
-}
-
 constexpr OptionSpec valued(std::string_view id, char short_name, std::string_view value_name,
                             std::string_view default_value, std::string_view help, ValueKind kind) {
     OptionSpec spec;
@@ -54,14 +44,14 @@ constexpr OptionSpec positional_value(std::string_view id, std::string_view valu
 }
 
 constexpr std::array<OptionSpec, 6> OPTIONS = {
-    flag("cli", "Run in CLI mode (no GUI)"),
+    flag_option("cli", 0, "Run in CLI mode (no GUI)"),
     choice(valued("format", 'f', "FORMAT", "summary", "Output format (summary, json, top)",
                   ValueKind::Choice),
            FORMAT_VALUES),
     valued("top", 'n', "TOP", "10", "Number of top items to show (used with --format top)",
            ValueKind::Unsigned),
-    flag("ssd", "Force SSD mode (parallel scanning, 3×CPU workers)", "hdd"),
-    flag("hdd", "Force HDD mode (sequential scanning, 1 worker)", "ssd"),
+    flag_option("ssd", 0, "Force SSD mode (parallel scanning, 3×CPU workers)", "hdd"),
+    flag_option("hdd", 0, "Force HDD mode (sequential scanning, 1 worker)", "ssd"),
     positional_value("path", "PATH", "Path to analyze (required in CLI mode)"),
 };
 

@@ -16,18 +16,9 @@ constexpr std::string_view LONG_INDENT = "          ";
 constexpr std::string_view SHORT_HELP_TEXT = "Print help (see more with '--help')";
 constexpr std::string_view LONG_HELP_TEXT = "Print help (see a summary with '-h')";
 
-constexpr OptionSpec builtin(std::string_view id, char short_name, std::string_view help) {
-    OptionSpec spec;
-    spec.id = id;
-    spec.short_name = short_name;
-    spec.long_name = id;
-    spec.help = help;
-    return spec;
-}
-
 constexpr std::array<OptionSpec, 2> BUILTINS = {
-    builtin(HELP_ID, 'h', SHORT_HELP_TEXT),
-    builtin(VERSION_ID, 'V', "Print version"),
+    flag_option(HELP_ID, 'h', SHORT_HELP_TEXT),
+    flag_option(VERSION_ID, 'V', "Print version"),
 };
 
 bool is_positional(const OptionSpec& option) {

@@ -16,6 +16,18 @@ namespace moss {
 // The parts joined into one text.
 std::string concat(std::initializer_list<std::string_view> parts);
 
+// A flag named `--ID` (and `-SHORT` when short_name is not 0).
+constexpr OptionSpec flag_option(std::string_view id, char short_name, std::string_view help,
+                                 std::string_view conflicts_with = {}) {
+    OptionSpec spec;
+    spec.id = id;
+    spec.short_name = short_name;
+    spec.long_name = id;
+    spec.help = help;
+    spec.conflicts_with = conflicts_with;
+    return spec;
+}
+
 // -h/--help and -V/--version, which the parser adds after a command's own options.
 inline constexpr std::string_view HELP_ID = "help";
 inline constexpr std::string_view VERSION_ID = "version";

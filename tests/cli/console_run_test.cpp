@@ -14,7 +14,7 @@ namespace moss {
 namespace {
 
 using testing::ProgramRun;
-using testing::run_program;
+using testing::run_checked;
 using testing::RunOptions;
 using testing::TempTree;
 
@@ -30,12 +30,6 @@ std::string without_times(std::string text) {
         std::regex_replace(text, std::regex("  Scan time:   [0-9]+ms\n"), "  Scan time:   Nms\n");
     return std::regex_replace(text, std::regex("\"scan_time_ms\": [0-9]+,"),
                               "\"scan_time_ms\": N,");
-}
-
-ProgramRun run(const std::vector<std::string>& args, const RunOptions& options = {}) {
-    const auto result = run_program(args, options);
-    EXPECT_TRUE(result.has_value()) << "the executable did not start or did not end";
-    return result.value_or(ProgramRun{});
 }
 
 // What a run of the whole tree must look like: exit 0, nothing on stderr.
@@ -54,23 +48,12 @@ std::string top_line(int rank, bool folder, std::uint64_t size, std::uint64_t di
            right(format_size(size), 12) + " (" + right(format_size(disk), 12) + ")  " + path + "\n";
 }
 
-// Root's tree runs as nobody when the tests run as root, so that permissions apply.
-std::optional<RunOptions> unprivileged(const TempTree& tree) {
-    if (!testing::is_root())
-        return RunOptions{};
-    if (!testing::reachable_by_nobody(tree.path()) ||
-        !testing::reachable_by_nobody(testing::executable_path())) {
-        return std::nullopt;
-    }
-    return RunOptions{.as_nobody = true};
-}
-
 TEST(ConsoleRun, EmptyFolderInAllThreeFormats) {
     TempTree tree;
     const std::string p = tree.text();
     const std::string header = "Scanning: " + p + " (SSD)\n\n";
 
-    const auto summary = run({"--cli", p});
+    const auto summary = run_checked({"--cli", p});
     expect_clean_run(summary);
     EXPECT_EQ(without_times(summary.out), header + DOUBLE_RULE + "  Path:        " + p +
                                               "\n"
@@ -81,7 +64,7 @@ TEST(ConsoleRun, EmptyFolderInAllThreeFormats) {
                                               "  Scan time:   Nms\n" +
                                               DOUBLE_RULE);
 
-    const auto json = run({"--cli", "--format", "json", p});
+    const auto json = run_checked({"--cli", "--format", "json", p});
     expect_clean_run(json);
     EXPECT_EQ(without_times(json.out), header +
                                            "{\n"
@@ -99,7 +82,7 @@ TEST(ConsoleRun, EmptyFolderInAllThreeFormats) {
                                            "  \"children\": []\n"
                                            "}\n");
 
-    const auto top = run({"--cli", "-f", "top", p});
+    const auto top = run_checked({"--cli", "-f", "top", p});
     expect_clean_run(top);
     EXPECT_EQ(top.out, header + "Top 0 by size:\n" + RULE + "  (no items found)\n" + RULE +
                            "Total: 0 B (disk: 0 B)\n");
@@ -118,12 +101,12 @@ struct SmallTree {
 
 TEST(ConsoleRun, JsonShowsEachChildOfTheRootWithTheUnreadableFolderError) {
     SmallTree small;
-    const auto options = unprivileged(small.tree);
+    const auto options = testing::permission_respecting_options(small.tree.path());
     if (!options)
         GTEST_SKIP() << "user nobody cannot reach the temporary folder";
     const std::string p = small.tree.text();
 
-    const auto result = run({"--cli", "-f", "json", p}, *options);
+    const auto result = run_checked({"--cli", "-f", "json", p}, *options);
     expect_clean_run(result);
     const std::string header = "Scanning: " + p + " (SSD)\n\n";
     ASSERT_TRUE(result.out.starts_with(header));
@@ -194,12 +177,12 @@ TEST(ConsoleRun, JsonShowsEachChildOfTheRootWithTheUnreadableFolderError) {
 
 TEST(ConsoleRun, SummaryAndTopOfTheSmallTree) {
     SmallTree small;
-    const auto options = unprivileged(small.tree);
+    const auto options = testing::permission_respecting_options(small.tree.path());
     if (!options)
         GTEST_SKIP() << "user nobody cannot reach the temporary folder";
     const std::string p = small.tree.text();
 
-    const auto summary = run({"--cli", "--hdd", p}, *options);
+    const auto summary = run_checked({"--cli", "--hdd", p}, *options);
     expect_clean_run(summary);
     EXPECT_EQ(without_times(summary.out),
               "Scanning: " + p + " (HDD)\n\n" + DOUBLE_RULE + "  Path:        " + p +
@@ -216,12 +199,12 @@ TEST(ConsoleRun, SummaryAndTopOfTheSmallTree) {
     const std::string total = "Total: 3.93 KiB (disk: " + format_size(small.total_disk) + ")\n";
 
     // More room than candidates: the header names the five there are.
-    const auto wide = run({"--cli", "-f", "top", "-n", "10", p}, *options);
+    const auto wide = run_checked({"--cli", "-f", "top", "-n", "10", p}, *options);
     expect_clean_run(wide);
     EXPECT_EQ(wide.out,
               "Scanning: " + p + " (SSD)\n\nTop 5 by size:\n" + RULE + all_lines + RULE + total);
 
-    const auto none = run({"--cli", "-f", "top", "-n", "0", p}, *options);
+    const auto none = run_checked({"--cli", "-f", "top", "-n", "0", p}, *options);
     expect_clean_run(none);
     EXPECT_EQ(none.out, "Scanning: " + p + " (SSD)\n\nTop 0 by size:\n" + RULE +
                             "  (no items found)\n" + RULE + total);
@@ -233,7 +216,7 @@ TEST(ConsoleRun, SummaryAndTopOfTheSmallTree) {
          std::vector<std::vector<std::string>>{{"--cli", "-f", "top", "-n", "3", p},
                                                {"--cli", "--format=top", "--top=3", p},
                                                {"--cli", "--format", "top", "-n", "+3", p}}) {
-        const auto three = run(args, *options);
+        const auto three = run_checked(args, *options);
         expect_clean_run(three);
         EXPECT_EQ(three.out, top3) << args[2];
     }
@@ -244,7 +227,7 @@ TEST(ConsoleRun, TopKeepsOneOfTheItemsTiedAtTheBoundary) {
     tree.file("big", 500);
     for (const char* name : {"tie-a", "tie-b", "tie-c"})
         tree.file(name, 200);
-    const auto result = run({"--cli", "-f", "top", "-n", "2", tree.text()});
+    const auto result = run_checked({"--cli", "-f", "top", "-n", "2", tree.text()});
     expect_clean_run(result);
     const std::string name = tree.path().filename().string();
     const auto disk = testing::allocated_bytes(tree / "big");
@@ -270,14 +253,14 @@ TEST(ConsoleRun, PathIsShownAsPassedWhileTheTreeIsNamedByTheFolder) {
     TempTree tree;
     tree.file("x.txt", 10);
     const std::string passed = tree.text() + "/";
-    const auto result = run({"--cli", "-f", "top", passed});
+    const auto result = run_checked({"--cli", "-f", "top", passed});
     expect_clean_run(result);
     EXPECT_TRUE(result.out.starts_with("Scanning: " + passed + " (SSD)\n\nTop 1 by size:\n"));
     EXPECT_NE(result.out.find(")  " + tree.path().filename().string() + "/x.txt\n"),
               std::string::npos)
         << result.out;
 
-    const auto json = run({"--cli", "-f", "json", passed});
+    const auto json = run_checked({"--cli", "-f", "json", passed});
     EXPECT_NE(json.out.find("\"path\": \"" + passed + "\","), std::string::npos);
 }
 
@@ -300,7 +283,7 @@ TEST(ConsoleRun, OddNamesStayValidJsonAndShowAsLossyText) {
         "odd\xFF"
         "dir/q\"b\\s\tt",
         3);
-    const auto result = run({"--cli", "-f", "json", root.native()});
+    const auto result = run_checked({"--cli", "-f", "json", root.native()});
     expect_clean_run(result);
     const std::string shown = tree.text() +
                               "/odd\xEF\xBF\xBD"

@@ -12,15 +12,9 @@ namespace moss {
 namespace {
 
 using testing::ProgramRun;
-using testing::run_program;
+using testing::run_checked;
 using testing::RunOptions;
 using testing::TempTree;
-
-ProgramRun run(const std::vector<std::string>& args, const RunOptions& options = {}) {
-    const auto result = run_program(args, options);
-    EXPECT_TRUE(result.has_value()) << "the executable did not start or did not end";
-    return result.value_or(ProgramRun{});
-}
 
 struct EntryCase {
     std::vector<std::string> args;
@@ -68,7 +62,7 @@ TEST(ProgramEntry, ConsolePathErrorsAndParserEndings) {
          2},
     };
     for (const auto& c : cases) {
-        const auto result = run(c.args);
+        const auto result = run_checked(c.args);
         EXPECT_EQ(result.out, c.out) << c.args.back();
         EXPECT_EQ(result.err, c.err) << c.args.back();
         EXPECT_EQ(result.exit_code, c.code) << c.args.back();
@@ -76,13 +70,13 @@ TEST(ProgramEntry, ConsolePathErrorsAndParserEndings) {
 }
 
 TEST(ProgramEntry, HelpWithCliPrintsTheHelpAndChecksNoPath) {
-    const auto result = run({"--help", "--cli", "/does/not/exist"});
+    const auto result = run_checked({"--help", "--cli", "/does/not/exist"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with("Analyze disk space usage with a fast parallel scanner.\n"));
     EXPECT_TRUE(result.out.ends_with("  -V, --version\n          Print version\n"));
 
-    const auto refused = run({"-f", "Top"});
+    const auto refused = run_checked({"-f", "Top"});
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("[possible values: summary, json, top]"), std::string::npos);
@@ -93,38 +87,28 @@ TEST(ProgramEntry, LinkToAFolderIsScanned) {
     tree.file("real/inside.txt", 7);
     const auto link = tree / "link";
     std::filesystem::create_directory_symlink(tree / "real", link);
-    const auto result = run({"--cli", link.native()});
+    const auto result = run_checked({"--cli", link.native()});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with("Scanning: " + link.native() + " (SSD)\n\n"));
     EXPECT_NE(result.out.find("  Files:       1\n"), std::string::npos) << result.out;
 }
 
-std::optional<RunOptions> unprivileged(const TempTree& tree) {
-    if (!testing::is_root())
-        return RunOptions{};
-    if (!testing::reachable_by_nobody(tree.path()) ||
-        !testing::reachable_by_nobody(testing::executable_path())) {
-        return std::nullopt;
-    }
-    return RunOptions{.as_nobody = true};
-}
-
 TEST(ProgramEntry, UnreadableRootStillRunsAndAnUnreachablePathDoesNotExist) {
     TempTree tree;
     const auto locked = tree.locked_folder("locked");
-    const auto options = unprivileged(tree);
+    const auto options = testing::permission_respecting_options(tree.path());
     if (!options)
         GTEST_SKIP() << "user nobody cannot reach the temporary folder";
 
-    const auto scanned = run({"--cli", locked.native()}, *options);
+    const auto scanned = run_checked({"--cli", locked.native()}, *options);
     EXPECT_EQ(scanned.exit_code, 0);
     EXPECT_EQ(scanned.err, "");
     EXPECT_NE(scanned.out.find("  Files:       0\n  Directories: 1\n"), std::string::npos)
         << scanned.out;
 
     const std::string inside = locked.native() + "/inner";
-    const auto refused = run({"--cli", inside}, *options);
+    const auto refused = run_checked({"--cli", inside}, *options);
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "Error: Path does not exist: " + inside + "\n");
@@ -136,14 +120,14 @@ TEST(ProgramEntry, WindowModeWarnsAboutAFileAndIgnoresConsoleOptions) {
     const std::string file = tree.file("plain.txt", 5).native();
     for (const auto& args : std::vector<std::vector<std::string>>{
              {file}, {file, "--format", "json", "--top", "3"}, {"--hdd", file}}) {
-        const auto result = run(args);
+        const auto result = run_checked(args);
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, "");
         const std::string warning = "Warning: " + file + " is not a directory, ignoring\n";
         EXPECT_TRUE(result.err.starts_with(warning + "Error running GUI: ")) << result.err;
         EXPECT_TRUE(result.err.ends_with("\n"));
     }
-    const auto folder = run({"--ssd", tree.text()});
+    const auto folder = run_checked({"--ssd", tree.text()});
     EXPECT_EQ(folder.exit_code, 1);
     EXPECT_TRUE(folder.err.starts_with("Error running GUI: ")) << folder.err;
 }

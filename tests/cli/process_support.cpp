@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstring>
 
@@ -141,6 +143,23 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& args,
         return std::nullopt;
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun run_checked(const std::vector<std::string>& args, const RunOptions& options) {
+    const auto result = run_program(args, options);
+    EXPECT_TRUE(result.has_value()) << "the executable did not start or did not end";
+    return result.value_or(ProgramRun{});
+}
+
+std::optional<RunOptions> permission_respecting_options(const std::filesystem::path& folder) {
+    if (!is_root())
+        return RunOptions{};
+    if (!reachable_by_nobody(folder) || !reachable_by_nobody(executable_path())) {
+        return std::nullopt;
+    }
+    RunOptions options;
+    options.as_nobody = true;
+    return options;
 }
 
 }  // namespace moss::testing

@@ -25,6 +25,13 @@ struct RunOptions {
 std::optional<ProgramRun> run_program(const std::vector<std::string>& args,
                                       const RunOptions& options = {});
 
+// run_program that records a test failure when the child did not start or end.
+ProgramRun run_checked(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// How to run the executable so that file permissions apply to it: as nobody when the tests run
+// as root. Nothing when nobody cannot reach `folder` or the executable.
+std::optional<RunOptions> permission_respecting_options(const std::filesystem::path& folder);
+
 // The path of the executable under test.
 std::string executable_path();
 
