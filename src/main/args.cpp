@@ -1,6 +1,9 @@
 #include "main/args.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "main/args_text.h"
@@ -66,8 +69,8 @@ constexpr Command COMMAND = {
     OPTIONS,
 };
 
-// An unsigned machine-word integer: an optional "+" and decimal digits. Returns the reason of a
-// refusal, worded as the integer reader of the command line's documentation states them.
+// An unsigned machine-word integer: an optional "+" and decimal digits. Returns why the text is
+// refused, if it is; the first fault from the left decides.
 std::optional<std::string_view> parse_unsigned(std::string_view text, std::size_t& out) {
     if (text.empty())
         return "cannot parse integer from empty string";
@@ -104,7 +107,7 @@ std::string bin_name_of(std::span<const std::string> argv, const Command& comman
     return std::string(name);
 }
 
-// Cuts one UTF-8 character (or one stray byte) off the front of `text`.
+// The first UTF-8 character of `text`, or its first byte when that starts no character.
 std::string_view first_char(std::string_view text) {
     std::size_t n = 1;
     while (n < text.size() && n < 4 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
@@ -274,7 +277,7 @@ class Parser {
                     return missing_value(option);
                 for (std::size_t v = 0; v < option.possible_values.size(); ++v) {
                     if (option.possible_values[v].name == value)
-                        return mark(index, value);
+                        return mark(index, value, v);
                 }
                 const std::string shown = lossy_utf8(value);
                 const auto names = value_names(option);
@@ -299,7 +302,7 @@ class Parser {
                                           option_display(option), "': ", *reason}),
                                   false);
                 }
-                return mark(index, value);
+                return mark(index, value, number);
             }
             case ValueKind::Path:
             case ValueKind::None:
@@ -308,8 +311,9 @@ class Parser {
         return mark(index, value);
     }
 
-    // Records an accepted option into Args.
-    Stop mark(std::size_t index, std::string_view value) {
+    // Records an accepted option into Args: its text, and for a number or a choice its value or
+    // the position of the value in the list.
+    Stop mark(std::size_t index, std::string_view text, std::size_t number = 0) {
         present_[index] = true;
         order_.push_back(index);
         const std::string_view id = all_[index]->id;
@@ -320,15 +324,11 @@ class Parser {
         if (id == "hdd")
             args_.hdd = true;
         if (id == "path")
-            args_.path = std::filesystem::path(std::string(value));
+            args_.path = std::filesystem::path(std::string(text));
         if (id == "top")
-            (void)parse_unsigned(value, args_.top);
-        if (id == "format") {
-            for (std::size_t v = 0; v < FORMAT_VALUES.size(); ++v) {
-                if (FORMAT_VALUES[v].name == value)
-                    args_.format = static_cast<OutputFormat>(v);
-            }
-        }
+            args_.top = number;
+        if (id == "format")
+            args_.format = static_cast<OutputFormat>(number);
         return std::nullopt;
     }
 
