@@ -4,7 +4,6 @@
 
 #include "cli/console.h"
 #include "cli/outputs.h"
-#include "scanner/mount_table.h"
 #include "scanner/scanner.h"
 #include "tree/collect.h"
 #include "util/utf8.h"
@@ -20,7 +19,7 @@ void run_cli(std::filesystem::path path, OutputFormat format, std::size_t top, b
     const ScanConfig config = use_hdd ? ScanConfig::for_hdd() : ScanConfig::for_ssd();
     CliCollection collected;
     {
-        ScanHandle handle = start_scan(normalise_root(path.native()), config);
+        ScanHandle handle = start_scan(path, config);
         collected = collect_cli_events(handle);
         handle.join_workers();
     }
