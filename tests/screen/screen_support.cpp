@@ -1,0 +1,197 @@
+#include "screen/screen_support.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace moss::screen {
+
+namespace fs = std::filesystem;
+
+TempHome::TempHome() {
+    std::string pattern = (fs::temp_directory_path() / "moss-screen-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        path_ = pattern;
+    }
+}
+
+TempHome::~TempHome() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+fs::path TempHome::config_file() const {
+    return path_ / ".config" / "mossgrange" / "config.json";
+}
+
+void TempHome::write_config(const std::string& json) const {
+    fs::create_directories(config_file().parent_path());
+    std::ofstream(config_file()) << json;
+}
+
+Program::Program(const TempHome& home, std::optional<std::string> display,
+                 std::vector<std::string> args)
+    : stderr_file_(home.path() / "stderr.txt") {
+    std::vector<std::string> env = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
+                                    "LANG=C.UTF-8"};
+    if (display) {
+        env.push_back("DISPLAY=" + *display);
+        // xvfb-run guards the display with a cookie file.
+        if (const char* cookie = ::getenv("XAUTHORITY")) {
+            env.push_back(std::string("XAUTHORITY=") + cookie);
+        }
+    }
+    // Sanitizer settings travel to the program so that its own leak check follows the tests'.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = ::getenv(name)) {
+            env.push_back(std::string(name) + "=" + value);
+        }
+    }
+    std::vector<std::string> argv = {MOSS_EXECUTABLE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argv_ptrs;
+    for (auto& a : argv) {
+        argv_ptrs.push_back(a.data());
+    }
+    argv_ptrs.push_back(nullptr);
+    std::vector<char*> env_ptrs;
+    for (auto& e : env) {
+        env_ptrs.push_back(e.data());
+    }
+    env_ptrs.push_back(nullptr);
+    const std::string err_path = stderr_file_.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) {
+            ::dup2(err, 2);
+            ::dup2(err, 1);
+        }
+        ::execve(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
+        ::_exit(127);
+    }
+}
+
+Program::~Program() {
+    if (pid_ > 0 && !exit_code_) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+std::optional<int> Program::wait_exit(std::chrono::milliseconds timeout) {
+    if (exit_code_ || pid_ <= 0) {
+        return exit_code_;
+    }
+    eventually(
+        [&] {
+            int status = 0;
+            const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) {
+                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            }
+            return false;
+        },
+        timeout);
+    return exit_code_;
+}
+
+std::string Program::read_stderr() const {
+    std::ifstream in(stderr_file_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string run(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 4096> buffer;
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), n);
+    }
+    ::pclose(pipe);
+    return output;
+}
+
+std::optional<unsigned long> find_window(pid_t pid) {
+    std::optional<unsigned long> found;
+    eventually([&] {
+        const std::string ids = run("xdotool search --all --onlyvisible --pid " +
+                                    std::to_string(pid) + " --name '^Mossgrange$' 2>/dev/null");
+        std::istringstream in(ids);
+        unsigned long id = 0;
+        if (in >> id) {
+            found = id;
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+std::optional<WindowInfo> window_info(unsigned long window) {
+    const std::string text = run("xwininfo -id " + std::to_string(window));
+    auto field = [&](const char* name) -> std::optional<int> {
+        std::smatch match;
+        if (std::regex_search(text, match, std::regex(std::string(name) + ":\\s+(-?\\d+)"))) {
+            return std::stoi(match[1]);
+        }
+        return std::nullopt;
+    };
+    const auto x = field("Absolute upper-left X");
+    const auto y = field("Absolute upper-left Y");
+    const auto w = field("Width");
+    const auto h = field("Height");
+    if (!x || !y || !w || !h) {
+        return std::nullopt;
+    }
+    return WindowInfo{*x, *y, *w, *h};
+}
+
+bool request_close(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+std::optional<unsigned> window_pixel(unsigned long window, int x, int y) {
+    const std::string text =
+        run("import -silent -window " + std::to_string(window) + " -crop 1x1+" + std::to_string(x) +
+            "+" + std::to_string(y) + " +repage -depth 8 txt:- 2>/dev/null");
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("#([0-9A-Fa-f]{6})"))) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned>(std::stoul(match[1], nullptr, 16));
+}
+
+}  // namespace moss::screen

@@ -1,0 +1,90 @@
+// Starting the real executable on the test display and asking the X server about its window.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moss::screen {
+
+// A temporary home folder, removed with everything in it.
+class TempHome {
+  public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path config_file() const;
+    void write_config(const std::string& json) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The program started with HOME set to the temporary home, the XDG folders unset and the
+// given display (none: DISPLAY unset). Killed at the end if still running.
+class Program {
+  public:
+    Program(const TempHome& home, std::optional<std::string> display,
+            std::vector<std::string> args = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Exit code once the program has ended within the timeout; nothing if it is still running.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+    std::string read_stderr() const;
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> exit_code_;
+    std::filesystem::path stderr_file_;
+};
+
+// Runs a command line through the shell and returns its standard output.
+std::string run(const std::string& command);
+
+// The id of the program's top-level window titled exactly "Mossgrange", polled for up to 20 s.
+std::optional<unsigned long> find_window(pid_t pid);
+
+struct WindowInfo {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+std::optional<WindowInfo> window_info(unsigned long window);
+
+// Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+bool request_close(unsigned long window);
+
+// The colour 0xRRGGBB of one pixel of the window, read from a screenshot of it.
+std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
+
+// Polls `check` until it holds or the timeout passes.
+template <class F>
+bool eventually(F check, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+}  // namespace moss::screen
+
+#include <thread>
+
+template <class F>
+bool moss::screen::eventually(F check, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (check()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
