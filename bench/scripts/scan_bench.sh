@@ -173,7 +173,9 @@ if [ "$use_moss" = 1 ]; then
     if timeout "$MOSS_TIMEOUT" "$moss" --cli -f json "$tree" </dev/null >"$work/moss.json" 2>"$work/moss.json.err"; then
         read -r j_files j_dirs j_bytes j_disk < <(python3 -c '
 import json, sys
-d = json.load(open(sys.argv[1], encoding="utf-8", errors="replace"))
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+# The console run writes a "Scanning: ..." header and an empty line before the document.
+d = json.loads(text[text.index("\n{") + 1 if not text.startswith("{") else 0:])
 print(d["file_count"], d["dir_count"], d["total_size"], d["total_disk_size"])' "$work/moss.json") || true
         check "moss-grange json file_count" "$j_files" "$w_files"
         check "moss-grange json dir_count" "$j_dirs" "$w_dirs"
