@@ -224,12 +224,13 @@ TEST_F(History, FullDiskLeavesNoHalfWrittenFile) {
     ASSERT_TRUE(add(history, "/a").has_value());
     const std::string before = testing::read_text(index_file);
     // A tree several buffers long, so that the write fails part of the way through.
+    const Tree sample = testing::sample_tree();
     Tree big;
-    Node root = testing::sample_tree().node(0).to_node();
+    Node root = sample.node(0).to_node();
     root.children = std::vector<NodeIndex>{};
     big.push_node(root);
     for (NodeIndex i = 1; i <= 2000; ++i) {
-        Node file = testing::sample_tree().node(1).to_node();
+        Node file = sample.node(1).to_node();
         file.name = "file-" + std::to_string(i);
         big.push_node(file);
         big.append_child(0, i);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "history/saved_scan.h"
@@ -86,7 +87,8 @@ inline bool same_scan(const SavedScan& a, const SavedScan& b) {
            a.total_size == b.total_size && a.total_disk_size == b.total_disk_size &&
            a.file_count == b.file_count && a.dir_count == b.dir_count &&
            a.drive_type == b.drive_type && same_tree(a.tree, b.tree) &&
-           a.scan_duration == b.scan_duration && a.skipped == b.skipped && a.fs_info == b.fs_info;
+           std::memcmp(&a.scan_duration, &b.scan_duration, sizeof(double)) == 0 &&
+           a.skipped == b.skipped && a.fs_info == b.fs_info;
 }
 
 // The bytes `write_saved_scan` produces for a scan, kept in memory.

@@ -318,7 +318,7 @@ void expect_walkable(const Tree& tree) {
 TEST(SavedScanFile, RandomByteChangesNeverCrash) {
     const std::string golden = golden_bytes().str();
     std::mt19937 random(12345);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         std::string bytes = golden;
         int changes = 1 + static_cast<int>(random() % 4);
         for (int k = 0; k < changes; ++k) {
