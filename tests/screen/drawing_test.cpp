@@ -1,0 +1,205 @@
+// Draws every icon, flag and toast kind through the real OpenGL path into an offscreen
+// framebuffer and checks the colours where they should be.
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "gui/fonts.h"
+#include "gui/icons.h"
+#include "gui/palette.h"
+#include "gui/toast_view.h"
+#include "platform/gui/font_lookup.h"
+#include "platform/gui/gl_texture.h"
+
+namespace moss {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr float kTile = 32.0f;
+constexpr float kIconSize = 24.0f;
+
+class OffscreenDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        ASSERT_TRUE(glfwInit());
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        window_ = glfwCreateWindow(kWidth, kHeight, "offscreen", nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        glfwMakeContextCurrent(window_);
+        load(gen_framebuffers_, "glGenFramebuffers");
+        load(bind_framebuffer_, "glBindFramebuffer");
+        load(framebuffer_texture_, "glFramebufferTexture2D");
+        load(delete_framebuffers_, "glDeleteFramebuffers");
+        ASSERT_TRUE(gen_framebuffers_ && bind_framebuffer_ && framebuffer_texture_ &&
+                    delete_framebuffers_);
+
+        glGenTextures(1, &target_);
+        glBindTexture(GL_TEXTURE_2D, target_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        gen_framebuffers_(1, &framebuffer_);
+        bind_framebuffer_(GL_FRAMEBUFFER, framebuffer_);
+        framebuffer_texture_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_, 0);
+
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        fonts_ = build_fonts(*io.Fonts, 1.0f, find_sans_font(false), find_sans_font(true));
+        io.FontDefault = fonts_.default_font;
+        ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330 core"));
+        io.DisplaySize = ImVec2(kWidth, kHeight);
+        io.DeltaTime = 1.0f / 60.0f;
+        ready_ = true;
+    }
+
+    void TearDown() override {
+        if (ready_) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui::DestroyContext();
+            delete_framebuffers_(1, &framebuffer_);
+            glDeleteTextures(1, &target_);
+        }
+        if (window_ != nullptr) {
+            glfwDestroyWindow(window_);
+        }
+        glfwTerminate();
+    }
+
+    template <class F>
+    static void load(F& function, const char* name) {
+        function = reinterpret_cast<F>(glfwGetProcAddress(name));
+    }
+
+    // Renders the frame's draw data and reads the framebuffer back, top row first, RGBA.
+    void render() {
+        ImGui::Render();
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glFinish();
+        pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
+
+    unsigned rgb(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        return (unsigned{pixels_[i]} << 16) | (unsigned{pixels_[i + 1]} << 8) | pixels_[i + 2];
+    }
+
+    // True when some pixel of the region is within a small distance of the colour (thin
+    // anti-aliased strokes rarely reach it exactly).
+    bool region_has(int x0, int y0, int x1, int y1, unsigned color) const {
+        auto close = [](unsigned a, unsigned b, int shift) {
+            const int d =
+                static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            return d > -24 && d < 24;
+        };
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned seen = rgb(x, y);
+                if (close(seen, color, 16) && close(seen, color, 8) && close(seen, color, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    GLFWwindow* window_ = nullptr;
+    bool ready_ = false;
+    FontSet fonts_;
+    GLuint target_ = 0;
+    GLuint framebuffer_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    PFNGLGENFRAMEBUFFERSPROC gen_framebuffers_ = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind_framebuffer_ = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebuffer_texture_ = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC delete_framebuffers_ = nullptr;
+};
+
+TEST_F(OffscreenDrawing, IconsFlagsAndToastsLandWhereTheyShould) {
+    IconCache icons(gl_texture_loader());
+    FlagCache flags(gl_texture_loader());
+    Toasts toasts;
+    const Instant now = Clock::now();
+    const Instant shown = now - std::chrono::seconds(1);
+    toasts.push("Scan complete", ToastKind::Info, shown);
+    toasts.push("Saved", ToastKind::Success, shown);
+    toasts.push("Careful", ToastKind::Warning, shown);
+    toasts.push("Could not load the saved scan", ToastKind::Error, shown);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    const Palette palette = Palette::for_theme(true);
+    ImDrawList* back = ImGui::GetBackgroundDrawList();
+    back->AddRectFilled(ImVec2(0, 0), ImVec2(kWidth, kHeight), to_imgui(palette.bg));
+    const Color32 white = Color32::hex(0xFFFFFF);
+    for (int i = 0; i < static_cast<int>(kIconCount); ++i) {
+        const Icon icon = static_cast<Icon>(i + 1);
+        const ImVec2 at(8 + (i % 9) * kTile, 8 + (i / 9) * kTile);
+        const TextureHandle texture = icon_texture(icons, 1.0f, icon, 24, white);
+        ASSERT_NE(texture, nullptr) << icon_name(icon);
+        back->AddImage(texture->id(), at, ImVec2(at.x + kIconSize, at.y + kIconSize));
+    }
+    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
+        const TextureHandle texture = flag_texture(flags, 1.0f, kAllLanguages[i], 24);
+        ASSERT_NE(texture, nullptr);
+        const ImVec2 at(8 + i * kTile, 120);
+        back->AddImage(texture->id(), at, ImVec2(at.x + 24, at.y + 16));
+    }
+    EXPECT_TRUE(
+        draw_toasts(toasts, now, ImVec2(0, 0), ImVec2(kWidth, kHeight), fonts_, icons, 1.0f));
+    render();
+
+    // Every line icon shows white strokes in its tile; the radio icons their own colours.
+    const unsigned radio[] = {0x64748B, 0x94A3B8, 0x06B6D4};
+    for (int i = 0; i < static_cast<int>(kIconCount); ++i) {
+        const int x = 8 + (i % 9) * static_cast<int>(kTile);
+        const int y = 8 + (i / 9) * static_cast<int>(kTile);
+        const unsigned expected = i < 24 ? 0xFFFFFFu : radio[i - 24];
+        EXPECT_TRUE(region_has(x, y, x + 24, y + 24, expected))
+            << icon_name(static_cast<Icon>(i + 1));
+    }
+    // Flags: German bands top to bottom, French bands left to right.
+    EXPECT_EQ(rgb(8 + 2 * 32 + 12, 120 + 2), 0x000000u);
+    EXPECT_EQ(rgb(8 + 2 * 32 + 12, 120 + 8), 0xDD0000u);
+    EXPECT_EQ(rgb(8 + 2 * 32 + 12, 120 + 13), 0xFFCE00u);
+    EXPECT_EQ(rgb(8 + 3 * 32 + 4, 128), 0x0055A4u);
+    EXPECT_EQ(rgb(8 + 3 * 32 + 20, 128), 0xEF4135u);
+
+    // Toasts: oldest at the bottom, 16 px from the corner, 48 px high, 8 px apart.
+    const int x = kWidth - 16 - 300;
+    const unsigned kinds[] = {0x22D3EE, 0x10B981, 0xFBBF24, 0xF43F5E};
+    for (int k = 0; k < 4; ++k) {
+        const int y = kHeight - 16 - 48 - k * 56;
+        EXPECT_EQ(rgb(x + 5, y + 24), kinds[k]) << "band of toast " << k;
+        EXPECT_EQ(rgb(x + 294, y + 24), 0x1E293Bu) << "card of toast " << k;
+        EXPECT_TRUE(region_has(x + 48, y + 14, x + 288, y + 30, 0xF8FAFCu)) << "text " << k;
+        EXPECT_EQ(rgb(x + 150, y + 1), kinds[k]) << "rim of toast " << k;
+    }
+    // The error toast's x icon crosses in its middle.
+    const int error_y = kHeight - 16 - 48 - 3 * 56;
+    EXPECT_EQ(rgb(x + 32, error_y + 24), 0xF43F5Eu);
+    // Outside the toasts the background shows.
+    EXPECT_EQ(rgb(x - 20, kHeight - 40), palette.bg == Color32::hex(0x0F172A) ? 0x0F172Au : 0u);
+    EXPECT_EQ(rgb(kWidth - 8, kHeight - 8), 0x0F172Au);
+}
+
+}  // namespace
+}  // namespace moss
