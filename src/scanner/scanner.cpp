@@ -103,9 +103,11 @@ ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
     shared->mounts = std::make_shared<const MountTable>(
         MountTable::build(root_os, canonical_path(root_os), read_mount_table()));
 
-    auto [event_tx, event_rx] = make_channel<ScanEvent>();
+    // The collector takes events in batches, so it is woken per batch rather than per event; the
+    // metadata workers take file jobs in batches of up to FILE_JOB_BATCH.
+    auto [event_tx, event_rx] = make_channel<ScanEvent>({EVENT_WAKE_BATCH, true});
     auto [dir_tx, dir_rx] = make_channel<DirJob>();
-    auto [file_tx, file_rx] = make_channel<FileJob>();
+    auto [file_tx, file_rx] = make_channel<FileJob>({FILE_JOB_BATCH, false});
 
     const NodeIndex root_id = shared->next_node_id.fetch_add(1);
     event_tx.send(

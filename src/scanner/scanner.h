@@ -18,6 +18,11 @@ namespace moss {
 
 struct MountTable;
 
+// File jobs a metadata worker takes from its channel at once.
+inline constexpr std::size_t FILE_JOB_BATCH = 32;
+// Queued events that wake a sleeping collector (a worker about to idle wakes it sooner).
+inline constexpr std::size_t EVENT_WAKE_BATCH = 1024;
+
 // Process-wide source of scan ids; the first scan of a process gets 1.
 extern std::atomic<std::uint64_t> NEXT_SCAN_ID;
 

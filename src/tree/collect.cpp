@@ -10,8 +10,8 @@ namespace moss {
 
 namespace {
 
-// Events taken from the channel under one lock; keeps the collector ahead of many workers.
-constexpr std::size_t BATCH = 4096;
+// Events taken from the channel under one lock (the whole queue, usually, in one swap).
+constexpr std::size_t BATCH = std::size_t{1} << 16;
 
 [[noreturn]] void broken_invariant(const char* what, NodeIndex id) {
     std::fprintf(stderr, "broken invariant: %s (node %llu)\n", what,
@@ -25,7 +25,6 @@ CliCollection collect_cli_events(ScanHandle& handle) {
     CliCollection out;
     TreeBuilder builder(out.tree, CollectRule::Console);
     std::vector<ScanEvent> batch;
-    batch.reserve(BATCH);
     for (;;) {
         batch.clear();
         const RecvStatus status = handle.events.recv_batch_until(

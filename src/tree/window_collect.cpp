@@ -6,12 +6,6 @@
 
 namespace moss {
 
-namespace {
-
-constexpr std::size_t CHUNK = 4096;
-
-}  // namespace
-
 DrainOutcome drain_scan_events(Receiver<ScanEvent>& events, std::uint64_t scan_id, Tree& tree,
                                std::vector<SkippedEntry>& skipped,
                                const std::optional<std::filesystem::path>& root_path,
@@ -21,7 +15,7 @@ DrainOutcome drain_scan_events(Receiver<ScanEvent>& events, std::uint64_t scan_i
     std::vector<ScanEvent> batch;
     while (out.applied < max_events) {
         batch.clear();
-        const std::size_t want = std::min(CHUNK, max_events - out.applied);
+        const std::size_t want = max_events - out.applied;
         const RecvStatus status =
             events.recv_batch_until(Receiver<ScanEvent>::Clock::time_point::min(), batch, want);
         if (status == RecvStatus::Disconnected) {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,13 +17,75 @@ namespace moss {
 
 enum class RecvStatus { Ok, Timeout, Disconnected };
 
+// How senders wake waiting receivers. Waking a thread costs far more than queueing a value, so a
+// channel whose receivers take values in batches can wake fewer of them.
+struct ChannelOptions {
+    // A batch of n values wakes up to ceil(n / items_per_wake) waiting receivers.
+    std::size_t items_per_wake = 1;
+    // Lazy: a sleeping receiver is woken only once `items_per_wake` values are queued, by
+    // Sender::wake, or when the last sender goes. Values sent meanwhile wait in the queue.
+    bool lazy = false;
+};
+
 namespace detail {
+
+// A FIFO over one vector: a receiver that takes everything swaps the whole buffer out in O(1),
+// which keeps the lock short while many senders wait for it.
+template <class T>
+class Fifo {
+  public:
+    bool empty() const { return head_ == items_.size(); }
+    std::size_t size() const { return items_.size() - head_; }
+    void push_back(T value) { items_.push_back(std::move(value)); }
+
+    T pop_front() {
+        T value = std::move(items_[head_++]);
+        settle();
+        return value;
+    }
+
+    // Moves up to `max` values to the end of `out`, oldest first.
+    void take(std::vector<T>& out, std::size_t max) {
+        if (head_ == 0 && items_.size() <= max && out.empty()) {
+            out.swap(items_);
+            items_.clear();
+            return;
+        }
+        const std::size_t n = size() < max ? size() : max;
+        for (std::size_t i = 0; i < n; ++i) {
+            out.push_back(std::move(items_[head_ + i]));
+        }
+        head_ += n;
+        settle();
+    }
+
+    void release() {
+        std::vector<T>().swap(items_);
+        head_ = 0;
+    }
+
+  private:
+    // Drops the taken front so the buffer does not grow while it is never empty.
+    void settle() {
+        if (head_ == items_.size()) {
+            items_.clear();
+            head_ = 0;
+        } else if (head_ >= 1024 && head_ * 2 >= items_.size()) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+    }
+
+    std::vector<T> items_;
+    std::size_t head_ = 0;
+};
 
 template <class T>
 struct ChannelCore {
+    ChannelOptions options;
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<T> items;
+    Fifo<T> items;
     std::size_t senders = 0;
     std::size_t receivers = 0;
     std::size_t waiting = 0;
@@ -33,7 +94,12 @@ struct ChannelCore {
 }  // namespace detail
 
 template <class T>
+class Sender;
+template <class T>
 class Receiver;
+
+template <class T>
+std::pair<Sender<T>, Receiver<T>> make_channel(ChannelOptions options = {});
 
 template <class T>
 class Sender {
@@ -57,12 +123,46 @@ class Sender {
             return false;
         }
         core_->items.push_back(std::move(value));
-        const bool wake = core_->waiting > 0;
+        const std::size_t wakes = wakes_for(1);
+        lock.unlock();
+        notify(wakes);
+        return true;
+    }
+
+    // Queues every value of `values` under one lock, in order, and empties it. False when every
+    // receiver is gone (the values are dropped).
+    bool send_batch(std::vector<T>& values) {
+        if (!core_ || values.empty()) {
+            values.clear();
+            return core_ != nullptr;
+        }
+        std::unique_lock lock(core_->mutex);
+        if (core_->receivers == 0) {
+            values.clear();
+            return false;
+        }
+        for (T& v : values) {
+            core_->items.push_back(std::move(v));
+        }
+        const std::size_t wakes = wakes_for(values.size());
+        lock.unlock();
+        notify(wakes);
+        values.clear();
+        return true;
+    }
+
+    // Wakes a sleeping receiver when values are queued (for lazy channels, before this sender
+    // goes quiet for a while).
+    void wake() {
+        if (!core_) {
+            return;
+        }
+        std::unique_lock lock(core_->mutex);
+        const bool wake = core_->waiting > 0 && !core_->items.empty();
         lock.unlock();
         if (wake) {
             core_->ready.notify_one();
         }
-        return true;
     }
 
     // Releases this end; the last sender gone wakes every waiting receiver.
@@ -85,7 +185,26 @@ class Sender {
 
   private:
     template <class U>
-    friend std::pair<Sender<U>, Receiver<U>> make_channel();
+    friend std::pair<Sender<U>, Receiver<U>> make_channel(ChannelOptions);
+
+    // Called under the lock, after `sent` values were queued.
+    std::size_t wakes_for(std::size_t sent) const {
+        const auto& core = *core_;
+        if (core.waiting == 0) {
+            return 0;
+        }
+        const std::size_t per = core.options.items_per_wake == 0 ? 1 : core.options.items_per_wake;
+        if (core.options.lazy) {
+            return core.items.size() >= per && core.items.size() - sent < per ? 1 : 0;
+        }
+        const std::size_t wanted = (sent + per - 1) / per;
+        return wanted < core.waiting ? wanted : core.waiting;
+    }
+    void notify(std::size_t wakes) {
+        for (std::size_t i = 0; i < wakes; ++i) {
+            core_->ready.notify_one();
+        }
+    }
 
     explicit Sender(std::shared_ptr<detail::ChannelCore<T>> core) : core_(std::move(core)) {
         attach();
@@ -130,8 +249,7 @@ class Receiver {
         if (!wait_locked(lock, deadline)) {
             return core_->senders == 0 ? RecvStatus::Disconnected : RecvStatus::Timeout;
         }
-        out.emplace(std::move(core_->items.front()));
-        core_->items.pop_front();
+        out.emplace(core_->items.pop_front());
         return RecvStatus::Ok;
     }
 
@@ -148,12 +266,7 @@ class Receiver {
         if (!wait_locked(lock, deadline)) {
             return core_->senders == 0 ? RecvStatus::Disconnected : RecvStatus::Timeout;
         }
-        auto& items = core_->items;
-        std::size_t n = items.size() < max ? items.size() : max;
-        for (std::size_t i = 0; i < n; ++i) {
-            out.push_back(std::move(items.front()));
-            items.pop_front();
-        }
+        core_->items.take(out, max);
         return RecvStatus::Ok;
     }
 
@@ -165,7 +278,7 @@ class Receiver {
             std::lock_guard lock(core_->mutex);
             if (--core_->receivers == 0) {
                 // Nobody can read them any more: free them now rather than with the last sender.
-                std::deque<T>().swap(core_->items);
+                core_->items.release();
             }
         }
         core_.reset();
@@ -175,7 +288,7 @@ class Receiver {
 
   private:
     template <class U>
-    friend std::pair<Sender<U>, Receiver<U>> make_channel();
+    friend std::pair<Sender<U>, Receiver<U>> make_channel(ChannelOptions);
 
     explicit Receiver(std::shared_ptr<detail::ChannelCore<T>> core) : core_(std::move(core)) {
         attach();
@@ -209,8 +322,9 @@ class Receiver {
 };
 
 template <class T>
-std::pair<Sender<T>, Receiver<T>> make_channel() {
+std::pair<Sender<T>, Receiver<T>> make_channel(ChannelOptions options) {
     auto core = std::make_shared<detail::ChannelCore<T>>();
+    core->options = options;
     return {Sender<T>(core), Receiver<T>(core)};
 }
 
