@@ -4,6 +4,7 @@
 #include "gui/fonts.h"
 #include "gui/logo.h"
 #include "gui/mod.h"
+#include "gui/window_geometry.h"
 #include "main/run_gui.h"
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/gl_texture.h"
@@ -19,7 +20,8 @@ constexpr std::uint32_t kWindowIconSide = 64;
 // layout settles (windows measure themselves in their first frame).
 constexpr int kSettleFrames = 2;
 
-WindowDescription describe_window(const WindowState& state) {
+WindowDescription describe_window(const WindowState& stored) {
+    const WindowState state = usable_window_state(stored);
     WindowDescription window;
     window.title = "Mossgrange";
     window.x = state.x;

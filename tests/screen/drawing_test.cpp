@@ -17,6 +17,7 @@
 #include "gui/toast_view.h"
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/gl_texture.h"
+#include "platform/gui/keep_libraries.h"
 
 namespace moss {
 namespace {
@@ -41,6 +42,7 @@ class OffscreenDrawing : public ::testing::Test {
         window_ = glfwCreateWindow(kWidth, kHeight, "offscreen", nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
         glfwMakeContextCurrent(window_);
+        keep_loaded_libraries_for_leak_reports();
         load(gen_framebuffers_, "glGenFramebuffers");
         load(bind_framebuffer_, "glBindFramebuffer");
         load(framebuffer_texture_, "glFramebufferTexture2D");

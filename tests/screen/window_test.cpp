@@ -101,6 +101,22 @@ TEST_F(WindowOnScreen, OpensAtStoredGeometryInTheStoredTheme) {
         << seen;
 }
 
+TEST_F(WindowOnScreen, StoredSizeBelowTheMinimumOpensAtTheMinimum) {
+    home_.write_config(R"({"theme": "Dark", "language": null,
+        "legend_size": {"width": 200, "height": 400},
+        "window_state": {"x": 1400, "y": 700, "width": 50, "height": 20,
+                         "fullscreen": false, "maximized": false}})");
+    Program program(home_, display_);
+    const auto window = find_window(program.pid());
+    ASSERT_TRUE(window.has_value()) << program.read_stderr();
+    const auto info = window_info(*window);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->x, 1400);
+    EXPECT_EQ(info->y, 700);
+    EXPECT_EQ(info->width, 400);
+    EXPECT_EQ(info->height, 300);
+}
+
 TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
     home_.write_config(R"({"theme": "Dark", "language": null,
         "legend_size": {"width": 200, "height": 400},

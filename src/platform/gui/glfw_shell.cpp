@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "platform/gui/keep_libraries.h"
+
 namespace moss {
 
 namespace {
@@ -97,6 +99,7 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
         }
     }
     glfwMakeContextCurrent(handle);
+    keep_loaded_libraries_for_leak_reports();
     glfwSwapInterval(1);
     glfwShowWindow(handle);
 
@@ -106,7 +109,11 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
     // Nothing of the toolkit's own state is kept between runs.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    if (!ImGui_ImplGlfw_InitForOpenGL(handle, true) || !ImGui_ImplOpenGL3_Init(glsl)) {
+    if (!ImGui_ImplGlfw_InitForOpenGL(handle, true)) {
+        return Unexpected(std::string("the window's input could not be set up"));
+    }
+    if (!ImGui_ImplOpenGL3_Init(glsl)) {
+        ImGui_ImplGlfw_Shutdown();
         return Unexpected(std::string("the OpenGL renderer could not be initialised"));
     }
     shell->backends_ready_ = true;
