@@ -79,49 +79,53 @@ TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     EXPECT_NE(saved.find("\"theme\": \"System\""), std::string::npos) << saved;
 }
 
-TEST_F(WindowOnScreen, OpensAtStoredGeometryInTheStoredTheme) {
-    home_.write_config(R"({"theme": "Light", "language": null,
-        "legend_size": {"width": 200, "height": 400},
-        "window_state": {"x": 1350, "y": 200, "width": 500, "height": 400,
-                         "fullscreen": false, "maximized": false}})");
-    Program program(home_, display_);
-    const auto window = find_window(program.pid());
-    ASSERT_TRUE(window.has_value()) << program.read_stderr();
-    const auto info = window_info(*window);
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->x, 1350);
-    EXPECT_EQ(info->y, 200);
-    EXPECT_EQ(info->width, 500);
-    EXPECT_EQ(info->height, 400);
-    unsigned seen = 0;
-    EXPECT_TRUE(eventually([&] {
-        seen = window_pixel(*window, 250, 200).value_or(0);
-        return seen == 0xF8FAFCu;
-    })) << std::hex
-        << seen;
+// Settings with the given theme and window state, the rest at their defaults.
+std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
+                            bool maximized) {
+    std::ostringstream json;
+    json << R"({"theme": ")" << theme << R"(", "language": null,)"
+         << R"( "legend_size": {"width": 200, "height": 400},)"
+         << R"( "window_state": {"x": )" << x << ", \"y\": " << y << ", \"width\": " << width
+         << ", \"height\": " << height << ", \"fullscreen\": " << std::boolalpha << fullscreen
+         << ", \"maximized\": " << maximized << "}}";
+    return json.str();
 }
 
-TEST_F(WindowOnScreen, StoredSizeBelowTheMinimumOpensAtTheMinimum) {
-    home_.write_config(R"({"theme": "Dark", "language": null,
-        "legend_size": {"width": 200, "height": 400},
-        "window_state": {"x": 1400, "y": 700, "width": 50, "height": 20,
-                         "fullscreen": false, "maximized": false}})");
-    Program program(home_, display_);
-    const auto window = find_window(program.pid());
-    ASSERT_TRUE(window.has_value()) << program.read_stderr();
-    const auto info = window_info(*window);
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->x, 1400);
-    EXPECT_EQ(info->y, 700);
-    EXPECT_EQ(info->width, 400);
-    EXPECT_EQ(info->height, 300);
+TEST_F(WindowOnScreen, OpensAtStoredGeometryInTheStoredTheme) {
+    struct Case {
+        const char* theme;
+        int x, y, width, height;  // stored
+        int open_width, open_height;
+        unsigned background;
+    };
+    // Placed apart so that windows of tests running at the same time do not cover them.
+    const Case cases[] = {
+        {"Light", 1350, 200, 500, 400, 500, 400, 0xF8FAFCu},
+        {"Dark", 1400, 700, 50, 20, 400, 300, 0x0F172Au},  // below the minimum size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        home_.write_config(stored_settings(c.theme, c.x, c.y, c.width, c.height, false, false));
+        Program program(home_, display_);
+        const auto window = find_window(program.pid());
+        ASSERT_TRUE(window.has_value()) << program.read_stderr();
+        const auto info = window_info(*window);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->x, c.x);
+        EXPECT_EQ(info->y, c.y);
+        EXPECT_EQ(info->width, c.open_width);
+        EXPECT_EQ(info->height, c.open_height);
+        unsigned seen = 0;
+        EXPECT_TRUE(eventually([&] {
+            seen = window_pixel(*window, c.open_width / 2, c.open_height / 2).value_or(0);
+            return seen == c.background;
+        })) << std::hex
+            << seen;
+    }
 }
 
 TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
-    home_.write_config(R"({"theme": "Dark", "language": null,
-        "legend_size": {"width": 200, "height": 400},
-        "window_state": {"x": 300, "y": 300, "width": 500, "height": 400,
-                         "fullscreen": true, "maximized": true}})");
+    home_.write_config(stored_settings("Dark", 300, 300, 500, 400, true, true));
     Program program(home_, display_);
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
