@@ -1,5 +1,7 @@
 #include "gui/mod.h"
 
+#include <cassert>
+
 #include "gui/toast_view.h"
 
 namespace moss {
