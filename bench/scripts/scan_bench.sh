@@ -104,14 +104,17 @@ du -s "$tree" >/dev/null
 
 # --- timed runs ----------------------------------------------------------------------------------
 # Interleaved, so a drift of the machine's load hits every tool alike.
-tools=(walker du)
-[ "$use_moss" = 1 ] && tools=(moss walker du)
+# walker4 is a reference only: the walker held to as many threads as moss-grange has directory
+# workers, which list small folders and read their files' metadata themselves.
+tools=(walker walker4 du)
+[ "$use_moss" = 1 ] && tools=(moss walker walker4 du)
 run_tool() {
     local tool=$1 rep=$2
     local stat=$work/$tool.$rep.stat out=$work/$tool.$rep.out
     case "$tool" in
         moss) "$tools_dir/peak_rss" -o "$stat" -- timeout "$MOSS_TIMEOUT" "$moss" --cli -f summary "$tree" </dev/null >"$out" ;;
         walker) "$tools_dir/peak_rss" -o "$stat" -- timeout "$MOSS_TIMEOUT" "$tools_dir/min_walker" "$tree" >"$out" ;;
+        walker4) "$tools_dir/peak_rss" -o "$stat" -- timeout "$MOSS_TIMEOUT" "$tools_dir/min_walker" -j 4 "$tree" >"$out" ;;
         du) "$tools_dir/peak_rss" -o "$stat" -- timeout "$MOSS_TIMEOUT" du -s "$tree" >"$out" ;;
     esac
 }
@@ -198,18 +201,19 @@ echo "Machine: $(nproc) logical processors; min_walker threads: $(value_of "$wor
 echo "Warm cache, $REPS timed runs each, median wall time; load average $load_before before," \
     "$load_after after (other work on the machine widens the spread of the runs)."
 echo
-printf '%-12s %10s  %-26s %10s %10s %12s %11s\n' tool "wall s" "runs" "/ walker" "du /" "peak RSS" "B per node"
+printf '%-12s %8s %9s %9s %12s %11s  %s\n' tool "wall s" "/ walker" "du /" "peak RSS" "B per node" "runs (s)"
 row() { # tool label
     local wall rss
     wall=$(median_wall "$1")
     rss=$(max_rss_kb "$1")
     awk -v l="$2" -v w="$wall" -v runs="$(all_walls "$1")" -v ww="$walker_wall" -v dw="$du_wall" \
         -v rss="$rss" -v n="$nodes" 'BEGIN {
-        printf "%-12s %10.3f  %-26s %9.2fx %9.2fx %9.1f MB %11.1f\n",
-               l, w, runs, w / ww, dw / w, rss / 1024, rss * 1024 / n }'
+        printf "%-12s %8.3f %8.2fx %8.2fx %9.1f MB %11.1f  %s\n",
+               l, w, w / ww, dw / w, rss / 1024, rss * 1024 / n, runs }'
 }
 [ "$use_moss" = 1 ] && row moss moss-grange
 row walker min_walker
+row walker4 "walker -j 4"
 row du "du -s"
 
 if [ "$use_moss" = 1 ]; then
