@@ -16,8 +16,9 @@ namespace moss {
 namespace {
 
 constexpr std::uint32_t kWindowIconSide = 64;
-// Frames drawn without waiting after start-up and after each wake-up, so that the toolkit's
-// layout settles (windows measure themselves in their first frame).
+// Frames drawn without waiting after start-up and after each wake-up by input, so that the
+// toolkit's layout settles (windows measure themselves in their first frame, hover follows a
+// move one frame late).
 constexpr int kSettleFrames = 2;
 
 WindowDescription describe_window(const WindowState& stored) {
@@ -72,11 +73,8 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         if (settle > 0) {
             shell->wait(RepaintRequest{true, std::nullopt});
             --settle;
-        } else {
-            shell->wait(next);
-            if (!next.now) {
-                settle = kSettleFrames - 1;
-            }
+        } else if (shell->wait(next)) {
+            settle = kSettleFrames - 1;
         }
         if (shell->close_requested()) {
             break;

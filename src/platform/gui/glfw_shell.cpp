@@ -136,14 +136,20 @@ bool GlfwShell::close_requested() const {
     return glfwWindowShouldClose(window_) != 0;
 }
 
-void GlfwShell::wait(const RepaintRequest& request) {
+bool GlfwShell::wait(const RepaintRequest& request) {
     if (request.now) {
         glfwPollEvents();
-    } else if (request.after) {
-        glfwWaitEventsTimeout(std::max(0.0, request.after->count()));
-    } else {
-        glfwWaitEvents();
+        return false;
     }
+    if (!request.after) {
+        glfwWaitEvents();
+        return true;
+    }
+    const double timeout = std::max(0.0, request.after->count());
+    const double start = glfwGetTime();
+    glfwWaitEventsTimeout(timeout);
+    // Woken before the delay ran out: something happened.
+    return glfwGetTime() - start < timeout * 0.9;
 }
 
 float GlfwShell::pixels_per_point() const {

@@ -38,8 +38,9 @@ class GlfwShell {
 
     bool close_requested() const;
 
-    // Processes events: returns at once, after at most the requested delay, or on input.
-    void wait(const RepaintRequest& request);
+    // Processes events: returns at once, after at most the requested delay, or on input. True
+    // when it returned because events arrived while waiting.
+    bool wait(const RepaintRequest& request);
 
     // Framebuffer pixels per logical pixel.
     float pixels_per_point() const;
