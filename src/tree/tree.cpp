@@ -3,6 +3,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "platform/fs_pages.h"
 #include "tree/tree_storage.h"
 
 namespace moss {
@@ -33,6 +34,25 @@ std::string_view clamp_name(std::string_view name) {
 
 }  // namespace
 
+MappedBlock::MappedBlock(std::size_t bytes) : bytes_(bytes) {
+    data_ = static_cast<char*>(map_block(bytes));
+    mapped_ = data_ != nullptr;
+    if (!mapped_) {
+        data_ = static_cast<char*>(::operator new(bytes));
+    }
+}
+
+MappedBlock::~MappedBlock() {
+    if (data_ == nullptr) {
+        return;
+    }
+    if (mapped_) {
+        unmap_block(data_, bytes_);
+    } else {
+        ::operator delete(data_);
+    }
+}
+
 Tree::Tree() : storage_(std::make_unique<Storage>()) {}
 Tree::Tree(Tree&& other) noexcept
     : root(other.root), storage_(std::move(other.storage_)), count_(other.count_) {
@@ -60,16 +80,18 @@ Tree& Tree::operator=(const Tree& other) {
     }
     auto fresh = std::make_unique<Storage>();
     for (const auto& chunk : other.storage_->chunks) {
-        fresh->chunks.emplace_back(new Record[CHUNK_NODES]);
-        std::memcpy(fresh->chunks.back().get(), chunk.get(), sizeof(Record) * CHUNK_NODES);
+        fresh->chunks.emplace_back(sizeof(Record) * CHUNK_NODES);
+        std::memcpy(fresh->chunks.back().data(), chunk.data(), sizeof(Record) * CHUNK_NODES);
     }
     for (const auto& chunk : other.storage_->name_chunks) {
-        fresh->name_chunks.emplace_back(new char[NAME_CHUNK]);
-        std::memcpy(fresh->name_chunks.back().get(), chunk.get(), NAME_CHUNK);
+        fresh->name_chunks.emplace_back(NAME_CHUNK);
+        std::memcpy(fresh->name_chunks.back().data(), chunk.data(), NAME_CHUNK);
     }
     fresh->name_used = other.storage_->name_used;
     fresh->child_lists = other.storage_->child_lists;
     fresh->errors = other.storage_->errors;
+    fresh->big_expected = other.storage_->big_expected;
+    fresh->big_received = other.storage_->big_received;
     storage_ = std::move(fresh);
     count_ = other.count_;
     root = other.root;
@@ -88,10 +110,10 @@ void Tree::reserve(std::size_t count) {
 }
 
 void Tree::append_record() {
-    static_assert(sizeof(Record) == 72, "keep the node record compact");
+    static_assert(sizeof(Record) == 64, "keep the node record compact");
     assert(count_ < MAX_NODES && "Refuse ids at or beyond Tree::MAX_NODES before storing them");
     if ((count_ & CHUNK_MASK) == 0) {
-        storage_->chunks.emplace_back(new Record[CHUNK_NODES]);
+        storage_->chunks.emplace_back(sizeof(Record) * CHUNK_NODES);
     }
     Record& r = rec(count_);
     r = Record{0, 0, 0, 0, 0, 0, 0, 0, NO_LINK, NO_LINK};
@@ -101,11 +123,11 @@ void Tree::append_record() {
 std::uint64_t Tree::intern_name(std::string_view name) {
     Storage& s = *storage_;
     if (s.name_chunks.empty() || s.name_used + name.size() > NAME_CHUNK) {
-        s.name_chunks.emplace_back(new char[NAME_CHUNK]);
+        s.name_chunks.emplace_back(NAME_CHUNK);
         s.name_used = 0;
     }
     const std::uint64_t off = (s.name_chunks.size() - 1) * NAME_CHUNK + s.name_used;
-    std::memcpy(s.name_chunks.back().get() + s.name_used, name.data(), name.size());
+    std::memcpy(s.name_chunks.back().data() + s.name_used, name.data(), name.size());
     s.name_used += name.size();
     return off;
 }
@@ -126,14 +148,15 @@ void Tree::store_node(NodeIndex index, const Node& node) {
     Record& r = rec(index);
     const std::uint32_t old_slot = r.children_slot;
     storage_->errors.erase(index);
+    storage_->forget_big(index, r);
     std::uint64_t flags = (node.is_dir ? FLAG_DIR : 0) | (node.modified ? FLAG_MODIFIED : 0) |
                           (node.expected_children ? FLAG_EXPECTED : 0);
     r.size = node.size;
     r.disk_size = node.disk_size;
     r.file_count = node.file_count;
     r.dir_count = node.dir_count;
-    r.expected_children = node.expected_children.value_or(0);
-    r.received_children = node.received_children;
+    storage_->set_expected(index, r, node.expected_children.value_or(0));
+    storage_->set_received(index, r, node.received_children);
     r.modified_ns = node.modified ? to_ns(*node.modified) : 0;
     r.packed = with_state(flags, node.state.kind);
     r.parent = node.parent ? to_link(*node.parent) : NO_LINK;
@@ -202,12 +225,12 @@ void Tree::set_parent(NodeIndex index, std::optional<NodeIndex> parent) {
 
 void Tree::set_expected_children(NodeIndex index, std::optional<std::uint64_t> value) {
     Record& r = rec(index);
-    r.expected_children = value.value_or(0);
+    storage_->set_expected(index, r, value.value_or(0));
     r.packed = value ? (r.packed | FLAG_EXPECTED) : (r.packed & ~FLAG_EXPECTED);
 }
 
 void Tree::set_received_children(NodeIndex index, std::uint64_t value) {
-    rec(index).received_children = value;
+    storage_->set_received(index, rec(index), value);
 }
 
 void Tree::append_child(NodeIndex parent, NodeIndex child) {
@@ -232,7 +255,7 @@ std::size_t Tree::memory_bytes() const {
     const Storage& s = *storage_;
     std::size_t bytes = s.chunks.size() * CHUNK_NODES * sizeof(Record);
     bytes += s.name_chunks.size() * NAME_CHUNK;
-    bytes += s.child_lists.capacity() * sizeof(std::vector<std::uint32_t>);
+    bytes += s.child_lists.size() * sizeof(std::vector<std::uint32_t>);
     for (const auto& list : s.child_lists) {
         bytes += list.capacity() * sizeof(std::uint32_t);
     }
@@ -248,7 +271,7 @@ std::string_view NodeRef::name() const {
         return {};
     }
     const std::uint64_t off = name_off_of(packed);
-    const char* chunk = tree_->storage_->name_chunks[off / NAME_CHUNK].get();
+    const char* chunk = tree_->storage_->name_chunks[off / NAME_CHUNK].data();
     return {chunk + off % NAME_CHUNK, len};
 }
 std::uint64_t NodeRef::size() const {
@@ -306,10 +329,10 @@ std::optional<std::uint64_t> NodeRef::expected_children() const {
     if ((flags_of(r.packed) & FLAG_EXPECTED) == 0) {
         return std::nullopt;
     }
-    return r.expected_children;
+    return tree_->storage_->expected(index_, r);
 }
 std::uint64_t NodeRef::received_children() const {
-    return tree_->rec(index_).received_children;
+    return tree_->storage_->received(index_, tree_->rec(index_));
 }
 
 Node NodeRef::to_node() const {

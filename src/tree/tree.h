@@ -1,6 +1,6 @@
 // The node tree of one scan: a flat arena indexed by node id, with the index of its root.
 //
-// Nodes are stored compactly (one 72-byte record each, names in one shared byte arena, children
+// Nodes are stored compactly (one 64-byte record each, names in one shared byte arena, children
 // lists and error messages outside the record), so `Node` below is the loose form used to build or
 // copy a node, and `NodeRef` is the cheap read view over a stored one. Both carry the same field
 // names.

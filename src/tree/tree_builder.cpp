@@ -67,7 +67,8 @@ bool TreeBuilder::link(NodeIndex id, NodeIndex parent) {
 
 void TreeBuilder::complete_if_all_in(NodeIndex folder) {
     Tree::Record& r = tree_.rec(folder);
-    if ((r.packed & FLAG_EXPECTED) != 0 && r.received_children >= r.expected_children) {
+    if ((r.packed & FLAG_EXPECTED) != 0 &&
+        tree_.storage_->received(folder, r) >= tree_.storage_->expected(folder, r)) {
         tree_.set_state(folder, NodeState::done());
     }
 }
@@ -77,7 +78,11 @@ void TreeBuilder::child_arrived(NodeIndex parent) {
         return;
     }
     Tree::Record& r = tree_.rec(parent);
-    ++r.received_children;
+    if (r.received_children < BIG_COUNT - 1) {
+        ++r.received_children;
+    } else {
+        tree_.storage_->set_received(parent, r, tree_.storage_->received(parent, r) + 1);
+    }
     complete_if_all_in(parent);
 }
 
@@ -90,7 +95,8 @@ AppliedEvent TreeBuilder::new_dir(NodeIndex id, NodeIndex parent, std::string_vi
     Tree::Record& r = tree_.rec(id);
     const std::uint32_t slot = r.children_slot;
     tree_.storage_->errors.erase(id);
-    r = Tree::Record{0, 0, 0, 1, 0, 0, 0, with_state(FLAG_DIR, state), NO_LINK, NO_LINK};
+    tree_.storage_->forget_big(id, r);
+    r = Tree::Record{0, 0, 0, 1, 0, with_state(FLAG_DIR, state), 0, 0, NO_LINK, NO_LINK};
     tree_.set_name(id, name);
     if (slot != NO_LINK) {
         tree_.storage_->child_lists[slot].clear();
@@ -145,16 +151,17 @@ AppliedEvent TreeBuilder::file(const ScanEvent::File& e) {
     if ((r.packed & (3u << FLAG_BITS)) != 0) {
         tree_.storage_->errors.erase(e.id);
     }
+    tree_.storage_->forget_big(e.id, r);
     const auto size = static_cast<std::uint64_t>(e.size);
     const auto disk_size = static_cast<std::uint64_t>(e.disk_size);
     r = Tree::Record{size,
                      disk_size,
                      1,
                      0,
-                     0,
-                     0,
                      e.modified ? to_ns(*e.modified) : 0,
                      with_state(e.modified ? FLAG_MODIFIED : 0, NodeState::Kind::Done),
+                     0,
+                     0,
                      NO_LINK,
                      NO_LINK};
     tree_.set_name(e.id, e.name);

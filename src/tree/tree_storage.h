@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,18 +14,19 @@
 
 namespace moss {
 
-// One stored node: 72 bytes. Names live in the name arena, children lists and error texts in side
-// tables, so a file costs one record plus its name bytes.
+// One stored node: 64 bytes, so a 2 MiB block holds exactly 32768. Names live in the name arena,
+// children lists and error texts in side tables, so a file costs one record plus its name bytes.
 struct Tree::Record {
     std::uint64_t size;
     std::uint64_t disk_size;
     std::uint64_t file_count;
     std::uint64_t dir_count;
-    std::uint64_t expected_children;  // valid with FLAG_EXPECTED
-    std::uint64_t received_children;
     std::int64_t modified_ns;  // since the epoch; valid with FLAG_MODIFIED
     // name offset (38 bits) | name length (20 bits) | state (2 bits) | flags (4 bits)
     std::uint64_t packed;
+    // Child counts; BIG_COUNT means the value lives in the side table (no folder has that many).
+    std::uint32_t expected_children;  // valid with FLAG_EXPECTED
+    std::uint32_t received_children;
     std::uint32_t parent;         // NO_LINK when absent
     std::uint32_t children_slot;  // NO_LINK when the node has no children list
 };
@@ -43,11 +45,13 @@ inline constexpr std::uint64_t FLAG_MODIFIED = 2;
 inline constexpr std::uint64_t FLAG_EXPECTED = 4;
 inline constexpr std::uint64_t MAX_NAME_LEN = (std::uint64_t{1} << LEN_BITS) - 1;
 
-inline constexpr unsigned CHUNK_SHIFT = 14;
+inline constexpr std::uint32_t BIG_COUNT = 0xFFFF'FFFFu;
+
+inline constexpr unsigned CHUNK_SHIFT = 15;
 inline constexpr std::uint64_t CHUNK_NODES = std::uint64_t{1} << CHUNK_SHIFT;
 inline constexpr std::uint64_t CHUNK_MASK = CHUNK_NODES - 1;
 // Name bytes come in chunks this big; a name never spans two.
-inline constexpr std::uint64_t NAME_CHUNK = std::uint64_t{1} << LEN_BITS;
+inline constexpr std::uint64_t NAME_CHUNK = std::uint64_t{2} << LEN_BITS;
 
 inline std::uint64_t flags_of(std::uint64_t packed) {
     return packed & ((1u << FLAG_BITS) - 1);
@@ -76,19 +80,80 @@ inline std::uint32_t to_link(NodeIndex index) {
 
 }  // namespace tree_layout
 
+// A zeroed block of memory, huge-page backed when possible (see platform/fs_pages.h).
+class MappedBlock {
+  public:
+    explicit MappedBlock(std::size_t bytes);
+    MappedBlock(MappedBlock&& other) noexcept
+        : data_(other.data_), bytes_(other.bytes_), mapped_(other.mapped_) {
+        other.data_ = nullptr;
+    }
+    MappedBlock& operator=(MappedBlock&&) = delete;
+    MappedBlock(const MappedBlock&) = delete;
+    ~MappedBlock();
+
+    char* data() const { return data_; }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t bytes_ = 0;
+    bool mapped_ = false;
+};
+
 struct Tree::Storage {
-    std::vector<std::unique_ptr<Record[]>> chunks;
-    std::vector<std::unique_ptr<char[]>> name_chunks;
-    std::uint64_t name_used = 0;  // bytes used in the last name chunk
-    std::vector<std::vector<std::uint32_t>> child_lists;
+    std::vector<MappedBlock> chunks;       // CHUNK_NODES records each
+    std::vector<MappedBlock> name_chunks;  // NAME_CHUNK bytes each
+    std::uint64_t name_used = 0;           // bytes used in the last name chunk
+    // A deque: growing it never moves (and so never re-faults) the lists already there.
+    std::deque<std::vector<std::uint32_t>> child_lists;
     std::unordered_map<NodeIndex, std::string> errors;
+    std::unordered_map<NodeIndex, std::uint64_t> big_expected;
+    std::unordered_map<NodeIndex, std::uint64_t> big_received;
+
+    std::uint64_t expected(NodeIndex index, const Record& r) const {
+        return r.expected_children == tree_layout::BIG_COUNT ? big_expected.at(index)
+                                                             : r.expected_children;
+    }
+    std::uint64_t received(NodeIndex index, const Record& r) const {
+        return r.received_children == tree_layout::BIG_COUNT ? big_received.at(index)
+                                                             : r.received_children;
+    }
+    void set_expected(NodeIndex index, Record& r, std::uint64_t value) {
+        big_expected.erase(index);
+        if (value >= tree_layout::BIG_COUNT) {
+            big_expected[index] = value;
+            r.expected_children = tree_layout::BIG_COUNT;
+        } else {
+            r.expected_children = static_cast<std::uint32_t>(value);
+        }
+    }
+    void set_received(NodeIndex index, Record& r, std::uint64_t value) {
+        big_received.erase(index);
+        if (value >= tree_layout::BIG_COUNT) {
+            big_received[index] = value;
+            r.received_children = tree_layout::BIG_COUNT;
+        } else {
+            r.received_children = static_cast<std::uint32_t>(value);
+        }
+    }
+    // Forgets any side values of a node that is being replaced.
+    void forget_big(NodeIndex index, const Record& r) {
+        if (r.expected_children == tree_layout::BIG_COUNT) {
+            big_expected.erase(index);
+        }
+        if (r.received_children == tree_layout::BIG_COUNT) {
+            big_received.erase(index);
+        }
+    }
 };
 
 inline Tree::Record& Tree::rec(NodeIndex index) {
-    return storage_->chunks[index >> tree_layout::CHUNK_SHIFT][index & tree_layout::CHUNK_MASK];
+    return reinterpret_cast<Record*>(storage_->chunks[index >> tree_layout::CHUNK_SHIFT]
+                                         .data())[index & tree_layout::CHUNK_MASK];
 }
 inline const Tree::Record& Tree::rec(NodeIndex index) const {
-    return storage_->chunks[index >> tree_layout::CHUNK_SHIFT][index & tree_layout::CHUNK_MASK];
+    return reinterpret_cast<Record*>(storage_->chunks[index >> tree_layout::CHUNK_SHIFT]
+                                         .data())[index & tree_layout::CHUNK_MASK];
 }
 
 }  // namespace moss

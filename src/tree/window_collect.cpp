@@ -1,10 +1,19 @@
 #include "tree/window_collect.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "tree/tree_builder.h"
 
 namespace moss {
+
+namespace {
+
+// Events moved out of the channel at a time. Small enough that the buffer comes from the heap
+// and is reused: a fresh multi-megabyte buffer per frame would cost a page fault per page.
+constexpr std::size_t CHUNK = 1024;
+
+}  // namespace
 
 DrainOutcome drain_scan_events(Receiver<ScanEvent>& events, std::uint64_t scan_id, Tree& tree,
                                std::vector<SkippedEntry>& skipped,
@@ -13,9 +22,10 @@ DrainOutcome drain_scan_events(Receiver<ScanEvent>& events, std::uint64_t scan_i
     DrainOutcome out;
     TreeBuilder builder(tree, CollectRule::Window);
     std::vector<ScanEvent> batch;
+    batch.reserve(CHUNK);
     while (out.applied < max_events) {
         batch.clear();
-        const std::size_t want = max_events - out.applied;
+        const std::size_t want = std::min(CHUNK, max_events - out.applied);
         const RecvStatus status =
             events.recv_batch_until(Receiver<ScanEvent>::Clock::time_point::min(), batch, want);
         if (status == RecvStatus::Disconnected) {

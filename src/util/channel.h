@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,55 +30,71 @@ struct ChannelOptions {
 
 namespace detail {
 
-// A FIFO over one vector: a receiver that takes everything swaps the whole buffer out in O(1),
-// which keeps the lock short while many senders wait for it.
+// A FIFO of segments: a sender's batch is queued as one segment in O(1) and a receiver that takes
+// everything moves the segment list out in O(1), so the lock is held briefly however many
+// senders wait for it.
 template <class T>
 class Fifo {
   public:
-    bool empty() const { return head_ == items_.size(); }
-    std::size_t size() const { return items_.size() - head_; }
-    void push_back(T value) { items_.push_back(std::move(value)); }
+    using Segments = std::deque<std::vector<T>>;
+
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+
+    void push_back(T value) {
+        if (segments_.empty() || segments_.back().size() >= SEGMENT) {
+            segments_.emplace_back().reserve(SEGMENT);
+        }
+        segments_.back().push_back(std::move(value));
+        ++size_;
+    }
+    // Takes the values over and leaves `values` empty.
+    void push_segment(std::vector<T>& values) {
+        size_ += values.size();
+        segments_.push_back(std::move(values));
+        values = std::vector<T>();
+    }
 
     T pop_front() {
-        T value = std::move(items_[head_++]);
-        settle();
+        std::vector<T>& front = segments_.front();
+        T value = std::move(front[offset_++]);
+        --size_;
+        if (offset_ == front.size()) {
+            segments_.pop_front();
+            offset_ = 0;
+        }
         return value;
     }
 
     // Moves up to `max` values to the end of `out`, oldest first.
     void take(std::vector<T>& out, std::size_t max) {
-        if (head_ == 0 && items_.size() <= max && out.empty()) {
-            out.swap(items_);
-            items_.clear();
-            return;
+        for (std::size_t n = 0; n < max && size_ > 0; ++n) {
+            out.push_back(pop_front());
         }
-        const std::size_t n = size() < max ? size() : max;
-        for (std::size_t i = 0; i < n; ++i) {
-            out.push_back(std::move(items_[head_ + i]));
-        }
-        head_ += n;
-        settle();
+    }
+
+    // Hands every queued value over as segments; the first `offset` values of the first
+    // segment were already taken.
+    void take_all(Segments& segments, std::size_t& offset) {
+        segments.swap(segments_);
+        offset = offset_;
+        segments_.clear();
+        offset_ = 0;
+        size_ = 0;
     }
 
     void release() {
-        std::vector<T>().swap(items_);
-        head_ = 0;
+        Segments().swap(segments_);
+        offset_ = 0;
+        size_ = 0;
     }
 
   private:
-    // Drops the taken front so the buffer does not grow while it is never empty.
-    void settle() {
-        if (head_ == items_.size()) {
-            items_.clear();
-            head_ = 0;
-        } else if (head_ >= 1024 && head_ * 2 >= items_.size()) {
-            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
-            head_ = 0;
-        }
-    }
+    static constexpr std::size_t SEGMENT = 64;
 
-    std::vector<T> items_;
-    std::size_t head_ = 0;
+    Segments segments_;
+    std::size_t offset_ = 0;
+    std::size_t size_ = 0;
 };
 
 template <class T>
@@ -141,13 +158,11 @@ class Sender {
             values.clear();
             return false;
         }
-        for (T& v : values) {
-            core_->items.push_back(std::move(v));
-        }
-        const std::size_t wakes = wakes_for(values.size());
+        const std::size_t sent = values.size();
+        core_->items.push_segment(values);
+        const std::size_t wakes = wakes_for(sent);
         lock.unlock();
         notify(wakes);
-        values.clear();
         return true;
     }
 
@@ -266,7 +281,20 @@ class Receiver {
         if (!wait_locked(lock, deadline)) {
             return core_->senders == 0 ? RecvStatus::Disconnected : RecvStatus::Timeout;
         }
-        core_->items.take(out, max);
+        if (core_->items.size() > max) {
+            core_->items.take(out, max);
+            return RecvStatus::Ok;
+        }
+        typename detail::Fifo<T>::Segments segments;
+        std::size_t offset = 0;
+        core_->items.take_all(segments, offset);
+        lock.unlock();
+        for (auto& segment : segments) {
+            for (std::size_t i = offset; i < segment.size(); ++i) {
+                out.push_back(std::move(segment[i]));
+            }
+            offset = 0;
+        }
         return RecvStatus::Ok;
     }
 

@@ -41,6 +41,14 @@ TEST(Tree, NodeRoundTripsEveryField) {
     ASSERT_EQ(tree.size(), 4u);
     EXPECT_EQ(tree.node(1).to_node(), Node::filler());
     EXPECT_EQ(tree.node(3).to_node(), Node::filler());
+
+    // Counts beyond what the compact record holds are kept exactly.
+    n.expected_children = std::uint64_t{1} << 40;
+    n.received_children = ~std::uint64_t{0};
+    tree.store_node(2, n);
+    EXPECT_EQ(tree.node(2).to_node(), n);
+    tree.store_node(2, Node::filler());
+    EXPECT_EQ(tree.node(2).to_node(), Node::filler());
 }
 
 TEST(Tree, ReplacingANodeDropsItsOldChildrenAndError) {
