@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace moss::screen {
@@ -146,23 +145,30 @@ std::optional<unsigned long> find_window(pid_t pid) {
     return found;
 }
 
+std::optional<long> number_after(const std::string& text, std::string_view label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream in(text.substr(at + label.size()));
+    long value = 0;
+    if (in >> value) {
+        return value;
+    }
+    return std::nullopt;
+}
+
 std::optional<WindowInfo> window_info(unsigned long window) {
     const std::string text = run("xwininfo -id " + std::to_string(window));
-    auto field = [&](const char* name) -> std::optional<int> {
-        std::smatch match;
-        if (std::regex_search(text, match, std::regex(std::string(name) + ":\\s+(-?\\d+)"))) {
-            return std::stoi(match[1]);
-        }
-        return std::nullopt;
-    };
-    const auto x = field("Absolute upper-left X");
-    const auto y = field("Absolute upper-left Y");
-    const auto w = field("Width");
-    const auto h = field("Height");
+    const auto x = number_after(text, "Absolute upper-left X:");
+    const auto y = number_after(text, "Absolute upper-left Y:");
+    const auto w = number_after(text, "Width:");
+    const auto h = number_after(text, "Height:");
     if (!x || !y || !w || !h) {
         return std::nullopt;
     }
-    return WindowInfo{*x, *y, *w, *h};
+    return WindowInfo{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w),
+                      static_cast<int>(*h)};
 }
 
 bool request_close(unsigned long window) {
@@ -187,11 +193,17 @@ std::optional<unsigned> window_pixel(unsigned long window, int x, int y) {
     const std::string text =
         run("import -silent -window " + std::to_string(window) + " -crop 1x1+" + std::to_string(x) +
             "+" + std::to_string(y) + " +repage -depth 8 txt:- 2>/dev/null");
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex("#([0-9A-Fa-f]{6})"))) {
+    // After its comment line, the text form gives the pixel as "#RRGGBB".
+    const std::size_t line = text.find('\n');
+    const std::size_t hash = line == std::string::npos ? line : text.find('#', line);
+    if (hash == std::string::npos || hash + 7 > text.size()) {
         return std::nullopt;
     }
-    return static_cast<unsigned>(std::stoul(match[1], nullptr, 16));
+    const std::string hex = text.substr(hash + 1, 6);
+    if (hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned>(std::stoul(hex, nullptr, 16));
 }
 
 }  // namespace moss::screen

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace moss::screen {
@@ -49,6 +50,9 @@ class Program {
 
 // Runs a command line through the shell and returns its standard output.
 std::string run(const std::string& command);
+
+// The integer that follows the first occurrence of the label in the text.
+std::optional<long> number_after(const std::string& text, std::string_view label);
 
 // The id of the program's top-level window titled exactly "Mossgrange", polled for up to 20 s.
 std::optional<unsigned long> find_window(pid_t pid);

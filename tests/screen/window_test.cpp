@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "screen/screen_support.h"
@@ -53,10 +52,8 @@ TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
               std::string::npos);
     // 64 × 64 pixels after the two size cardinals.
     const std::string icon = run("xprop -id " + id + " -notype 32c _NET_WM_ICON");
-    std::smatch size;
-    ASSERT_TRUE(std::regex_search(icon, size, std::regex("= (\\d+), (\\d+),"))) << icon;
-    EXPECT_EQ(size[1], "64");
-    EXPECT_EQ(size[2], "64");
+    EXPECT_EQ(number_after(icon, "= "), 64) << icon;
+    EXPECT_EQ(number_after(icon, ", "), 64) << icon;
     EXPECT_EQ(std::count(icon.begin(), icon.end(), ','), 2 + 64 * 64 - 1);
 
     // No settings: the System theme, drawn with the dark background.
@@ -130,14 +127,13 @@ TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
     const std::string root = run("xwininfo -root");
-    std::smatch width;
-    std::smatch height;
-    ASSERT_TRUE(std::regex_search(root, width, std::regex("Width: (\\d+)")));
-    ASSERT_TRUE(std::regex_search(root, height, std::regex("Height: (\\d+)")));
+    const auto width = number_after(root, "Width:");
+    const auto height = number_after(root, "Height:");
+    ASSERT_TRUE(width && height) << root;
     EXPECT_TRUE(eventually([&] {
         const auto info = window_info(*window);
-        return info && info->x == 0 && info->y == 0 && info->width == std::stoi(width[1]) &&
-               info->height == std::stoi(height[1]);
+        return info && info->x == 0 && info->y == 0 && info->width == *width &&
+               info->height == *height;
     }));
 }
 
