@@ -24,25 +24,14 @@ std::thread spawn_worker(F&& body) {
     }
 }
 
-void detach_all(std::optional<std::vector<std::thread>>& threads) {
+// Joins or detaches every thread of the list, then drops the list.
+void release_threads(std::optional<std::vector<std::thread>>& threads, bool join) {
     if (!threads) {
         return;
     }
     for (std::thread& t : *threads) {
         if (t.joinable()) {
-            t.detach();
-        }
-    }
-    threads.reset();
-}
-
-void join_all(std::optional<std::vector<std::thread>>& threads) {
-    if (!threads) {
-        return;
-    }
-    for (std::thread& t : *threads) {
-        if (t.joinable()) {
-            t.join();
+            join ? t.join() : t.detach();
         }
     }
     threads.reset();
@@ -67,8 +56,8 @@ void ScanHandle::release() {
     }
     events.reset();
     // A joinable thread must never be destroyed: the workers end by themselves on the flag.
-    detach_all(dir_workers);
-    detach_all(metadata_workers);
+    release_threads(dir_workers, false);
+    release_threads(metadata_workers, false);
     stop.reset();
 }
 
@@ -91,8 +80,8 @@ ScanHandle::~ScanHandle() {
 }
 
 void ScanHandle::join_workers() {
-    join_all(dir_workers);
-    join_all(metadata_workers);
+    release_threads(dir_workers, true);
+    release_threads(metadata_workers, true);
 }
 
 ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {

@@ -119,21 +119,19 @@ struct Tree::Storage {
                                                              : r.received_children;
     }
     void set_expected(NodeIndex index, Record& r, std::uint64_t value) {
-        big_expected.erase(index);
-        if (value >= tree_layout::BIG_COUNT) {
-            big_expected[index] = value;
-            r.expected_children = tree_layout::BIG_COUNT;
-        } else {
-            r.expected_children = static_cast<std::uint32_t>(value);
-        }
+        set_count(big_expected, index, r.expected_children, value);
     }
     void set_received(NodeIndex index, Record& r, std::uint64_t value) {
-        big_received.erase(index);
+        set_count(big_received, index, r.received_children, value);
+    }
+    static void set_count(std::unordered_map<NodeIndex, std::uint64_t>& big, NodeIndex index,
+                          std::uint32_t& field, std::uint64_t value) {
+        big.erase(index);
         if (value >= tree_layout::BIG_COUNT) {
-            big_received[index] = value;
-            r.received_children = tree_layout::BIG_COUNT;
+            big[index] = value;
+            field = tree_layout::BIG_COUNT;
         } else {
-            r.received_children = static_cast<std::uint32_t>(value);
+            field = static_cast<std::uint32_t>(value);
         }
     }
     // Forgets any side values of a node that is being replaced.
