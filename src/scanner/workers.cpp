@@ -30,6 +30,9 @@ class EventBuffer {
     }
 
     void push(ScanEvent::Data data) {
+        if (items_.capacity() == 0) {
+            items_.reserve(EVENT_BATCH);  // the last batch was handed over whole
+        }
         items_.push_back(ScanEvent{scan_id_, std::move(data)});
         if (items_.size() >= EVENT_BATCH) {
             flush();

@@ -42,14 +42,22 @@ class Fifo {
     std::size_t size() const { return size_; }
 
     void push_back(T value) {
-        if (segments_.empty() || segments_.back().size() >= SEGMENT) {
+        if (segments_.empty() || segments_.back().size() == segments_.back().capacity()) {
             segments_.emplace_back().reserve(SEGMENT);
         }
         segments_.back().push_back(std::move(value));
         ++size_;
     }
-    // Takes the values over and leaves `values` empty.
+    // Takes the values over and leaves `values` empty. A small batch is copied into the tail so
+    // the sender keeps its buffer; a large one is queued whole.
     void push_segment(std::vector<T>& values) {
+        if (values.size() <= SEGMENT / 2) {
+            for (T& v : values) {
+                push_back(std::move(v));
+            }
+            values.clear();
+            return;
+        }
         size_ += values.size();
         segments_.push_back(std::move(values));
         values = std::vector<T>();
