@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "tree/event_support.h"
@@ -91,7 +92,9 @@ TEST(DrainTabEvents, DisconnectionWithoutFinishedEndsScanning) {
 
 // A real scan collected frame by frame ends Done with the same totals as the folder holds.
 TEST(DrainTabEvents, RealScanOfAFolder) {
-    const auto root = std::filesystem::temp_directory_path() / "moss-state-test";
+    std::string dir_name = "moss-state-test-";
+    dir_name += std::to_string(std::random_device{}());
+    const auto root = std::filesystem::temp_directory_path() / dir_name;
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "a" / "b");
     for (int i = 0; i < 150; ++i) {
