@@ -150,7 +150,8 @@ struct DirWorker {
             std::string path = join_os_path(job.path, name_of(d));
             std::string name = lossy_utf8(name_of(d));
             const NodeIndex id = shared.next_node_id.fetch_add(1);
-            if (const SkipReason* reason = shared.mounts->reason_for(path)) {
+            if (const SkipReason* reason =
+                    shared.mounts ? shared.mounts->reason_for(path) : nullptr) {
                 events.push(ScanEvent::Skipped{id, job.id, std::move(name), *reason});
                 continue;
             }
