@@ -94,6 +94,7 @@ ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
 
     // The collector takes events in batches, so it is woken per batch rather than per event; the
     // metadata workers take file jobs in batches of up to FILE_JOB_BATCH.
+    // Workers take copies through init-captures: clang 14 cannot capture structured bindings.
     auto [event_tx, event_rx] = make_channel<ScanEvent>({EVENT_WAKE_BATCH, true});
     auto [dir_tx, dir_rx] = make_channel<DirJob>();
     auto [file_tx, file_rx] = make_channel<FileJob>({FILE_JOB_BATCH, false});
@@ -110,15 +111,17 @@ ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
     handle.metadata_workers.emplace();
     for (std::uint64_t i = 0; i < config.dir_workers; ++i) {
         handle.dir_workers->push_back(
-            spawn_worker([shared, dir_rx, dir_tx, file_tx, event_tx]() mutable {
+            spawn_worker([shared, dir_rx = dir_rx, dir_tx = dir_tx, file_tx = file_tx,
+                          event_tx = event_tx]() mutable {
                 dir_worker_loop(std::move(shared), std::move(dir_rx), std::move(dir_tx),
                                 std::move(file_tx), std::move(event_tx));
             }));
     }
     for (std::uint64_t i = 0; i < config.metadata_workers; ++i) {
-        handle.metadata_workers->push_back(spawn_worker([shared, file_rx, event_tx]() mutable {
-            metadata_worker_loop(std::move(shared), std::move(file_rx), std::move(event_tx));
-        }));
+        handle.metadata_workers->push_back(
+            spawn_worker([shared, file_rx = file_rx, event_tx = event_tx]() mutable {
+                metadata_worker_loop(std::move(shared), std::move(file_rx), std::move(event_tx));
+            }));
     }
     handle.events = std::move(event_rx);
     return handle;
