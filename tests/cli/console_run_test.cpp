@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/locked_folder.h"
 #include "cli/process_support.h"
-#include "cli/temp_tree.h"
+#include "support/temp_dir.h"
 #include "util/format.h"
 
 namespace moss {
@@ -16,7 +17,7 @@ namespace {
 using testing::ProgramRun;
 using testing::run_checked;
 using testing::RunOptions;
-using testing::TempTree;
+using testing::TempDir;
 
 const std::string DOUBLE_RULE = "═══════════════════════════════════════════════════════════\n";
 const std::string RULE =
@@ -49,7 +50,7 @@ std::string top_line(int rank, bool folder, std::uint64_t size, std::uint64_t di
 }
 
 TEST(ConsoleRun, EmptyFolderInAllThreeFormats) {
-    TempTree tree;
+    TempDir tree;
     const std::string p = tree.text();
     const std::string header = "Scanning: " + p + " (SSD)\n\n";
 
@@ -90,12 +91,12 @@ TEST(ConsoleRun, EmptyFolderInAllThreeFormats) {
 
 // alpha.bin 3000 B, sub/ with one.bin 1000 B and two.bin 24 B, and a folder no one may list.
 struct SmallTree {
-    TempTree tree;
+    TempDir tree{TempDir::Access::others_may_enter};
     std::string name = tree.path().filename().string();
     std::uint64_t alpha_disk = testing::allocated_bytes(tree.file("alpha.bin", 3000));
     std::uint64_t one_disk = testing::allocated_bytes(tree.file("sub/one.bin", 1000));
     std::uint64_t two_disk = testing::allocated_bytes(tree.file("sub/two.bin", 24));
-    std::filesystem::path locked = tree.locked_folder("locked");
+    std::filesystem::path locked = testing::locked_folder(tree, "locked");
     std::uint64_t total_disk = alpha_disk + one_disk + two_disk;
 };
 
@@ -223,7 +224,7 @@ TEST(ConsoleRun, SummaryAndTopOfTheSmallTree) {
 }
 
 TEST(ConsoleRun, TopKeepsOneOfTheItemsTiedAtTheBoundary) {
-    TempTree tree;
+    TempDir tree;
     tree.file("big", 500);
     for (const char* name : {"tie-a", "tie-b", "tie-c"})
         tree.file(name, 200);
@@ -250,7 +251,7 @@ TEST(ConsoleRun, TopKeepsOneOfTheItemsTiedAtTheBoundary) {
 }
 
 TEST(ConsoleRun, PathIsShownAsPassedWhileTheTreeIsNamedByTheFolder) {
-    TempTree tree;
+    TempDir tree;
     tree.file("x.txt", 10);
     const std::string passed = tree.text() + "/";
     const auto result = run_checked({"--cli", "-f", "top", passed});
@@ -265,7 +266,7 @@ TEST(ConsoleRun, PathIsShownAsPassedWhileTheTreeIsNamedByTheFolder) {
 }
 
 TEST(ConsoleRun, OddNamesStayValidJsonAndShowAsLossyText) {
-    TempTree tree;
+    TempDir tree;
     const std::filesystem::path root = tree.folder(
         "odd\xFF"
         "dir");

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/locked_folder.h"
 #include "cli/process_support.h"
-#include "cli/temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace moss {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using testing::ProgramRun;
 using testing::run_checked;
 using testing::RunOptions;
-using testing::TempTree;
+using testing::TempDir;
 
 struct EntryCase {
     std::vector<std::string> args;
@@ -24,7 +25,7 @@ struct EntryCase {
 };
 
 TEST(ProgramEntry, ConsolePathErrorsAndParserEndings) {
-    TempTree tree;
+    TempDir tree;
     const std::string file = tree.file("plain.txt", 5).native();
     const std::string missing = tree.text() + "/missing";
     const std::string usage_tail =
@@ -83,7 +84,7 @@ TEST(ProgramEntry, HelpWithCliPrintsTheHelpAndChecksNoPath) {
 }
 
 TEST(ProgramEntry, LinkToAFolderIsScanned) {
-    TempTree tree;
+    TempDir tree;
     tree.file("real/inside.txt", 7);
     const auto link = tree / "link";
     std::filesystem::create_directory_symlink(tree / "real", link);
@@ -95,8 +96,8 @@ TEST(ProgramEntry, LinkToAFolderIsScanned) {
 }
 
 TEST(ProgramEntry, UnreadableRootStillRunsAndAnUnreachablePathDoesNotExist) {
-    TempTree tree;
-    const auto locked = tree.locked_folder("locked");
+    TempDir tree(TempDir::Access::others_may_enter);
+    const auto locked = testing::locked_folder(tree, "locked");
     const auto options = testing::permission_respecting_options(tree.path());
     if (!options)
         GTEST_SKIP() << "user nobody cannot reach the temporary folder";
@@ -116,7 +117,7 @@ TEST(ProgramEntry, UnreadableRootStillRunsAndAnUnreachablePathDoesNotExist) {
 
 // Without a display the window cannot open, which shows what window mode did before it tried.
 TEST(ProgramEntry, WindowModeWarnsAboutAFileAndIgnoresConsoleOptions) {
-    TempTree tree;
+    TempDir tree;
     const std::string file = tree.file("plain.txt", 5).native();
     for (const auto& args : std::vector<std::vector<std::string>>{
              {file}, {file, "--format", "json", "--top", "3"}, {"--hdd", file}}) {

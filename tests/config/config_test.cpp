@@ -7,13 +7,13 @@
 #include <limits>
 #include <string>
 
-#include "config/temp_folder.h"
+#include "config/test_env.h"
 #include "config/unprivileged.h"
 
 namespace moss {
 namespace {
 
-using testing::TempFolder;
+using testing::TempDir;
 
 constexpr std::string_view kDefaultText = R"({
   "theme": "System",
@@ -196,7 +196,7 @@ TEST(ConfigReader, DeepNestingNeitherCrashesNorHangs) {
 
 class ConfigFile : public ::testing::Test {
   protected:
-    TempFolder home;
+    TempDir home;
     EnvLookup env = testing::home_env(home.path());
     std::filesystem::path file = home.path() / ".config" / "mossgrange" / "config.json";
 };

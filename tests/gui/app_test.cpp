@@ -5,11 +5,10 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "gui/window_geometry.h"
+#include "support/temp_dir.h"
 
 namespace moss {
 namespace {
@@ -67,9 +66,6 @@ namespace {
 class AppFrames : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "moss-app-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
         ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
         ImGui::CreateContext();
@@ -83,15 +79,10 @@ class AppFrames : public ::testing::Test {
         io.DisplaySize = ImVec2(1200, 800);
         io.DeltaTime = 1.0f / 60.0f;
     }
-    void TearDown() override {
-        ImGui::DestroyContext();
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-    }
+    void TearDown() override { ImGui::DestroyContext(); }
 
     void store_settings(const std::string& json) {
-        std::filesystem::create_directories(home_ / "config" / "mossgrange");
-        std::ofstream(home_ / "config" / "mossgrange" / "config.json") << json;
+        testing::write_text(home_ / "config/mossgrange/config.json", json);
     }
 
     Frame run_frame(App& app, Instant now, WindowGeometry geometry = {}) {
@@ -112,7 +103,7 @@ class AppFrames : public ::testing::Test {
         };
     }
 
-    std::filesystem::path home_;
+    testing::TempDir home_;
     FontSet fonts_;
 };
 

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
 #include <thread>
 
+#include "support/temp_dir.h"
 #include "tree/event_support.h"
 
 namespace moss {
@@ -92,17 +91,15 @@ TEST(DrainTabEvents, DisconnectionWithoutFinishedEndsScanning) {
 
 // A real scan collected frame by frame ends Done with the same totals as the folder holds.
 TEST(DrainTabEvents, RealScanOfAFolder) {
-    std::string dir_name = "moss-state-test-";
-    dir_name += std::to_string(std::random_device{}());
-    const auto root = std::filesystem::temp_directory_path() / dir_name;
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "a" / "b");
+    const testing::TempDir dir;
+    const std::filesystem::path& root = dir.path();
+    dir.folder("a/b");
     for (int i = 0; i < 150; ++i) {
-        std::string name = "f";
+        std::string name = "a/f";
         name += std::to_string(i);
-        std::ofstream(root / "a" / name) << "12345";
+        testing::write_text(dir / name, "12345");
     }
-    std::ofstream(root / "a" / "b" / "g") << "xy";
+    testing::write_text(dir / "a/b/g", "xy");
 
     TabState tab;
     tab.scan.emplace(start_scan(root, ScanConfig::for_ssd()));
@@ -124,7 +121,6 @@ TEST(DrainTabEvents, RealScanOfAFolder) {
         }
     }
     tab.scan.reset();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "config/temp_folder.h"
+#include "config/test_env.h"
 #include "history/sample_scan.h"
 
 namespace moss {
@@ -228,7 +228,7 @@ TEST(HistoryIndexReader, RandomByteChangesNeverCrash) {
 }
 
 TEST(HistoryIndexFile, SavesAtomicallyAndReadsBack) {
-    testing::TempFolder folder;
+    testing::TempDir folder;
     const auto path = folder.path() / "index.json";
     HistoryIndex index{{sample_entry(), plain_entry()}};
     ASSERT_TRUE(index.save(path).has_value());

@@ -5,18 +5,18 @@
 #include <regex>
 #include <string>
 
-#include "config/temp_folder.h"
+#include "config/test_env.h"
 #include "config/unprivileged.h"
 #include "history/sample_scan.h"
 
 namespace moss {
 namespace {
 
-using testing::TempFolder;
+using testing::TempDir;
 
 class History : public ::testing::Test {
   protected:
-    TempFolder home;
+    TempDir home;
     EnvLookup env = testing::home_env(home.path());
     std::filesystem::path dir = home.path() / ".local" / "share" / "mossgrange" / "history";
     std::filesystem::path index_file = dir / "index.json";

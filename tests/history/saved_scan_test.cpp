@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "config/temp_folder.h"
+#include "config/test_env.h"
 #include "history/sample_scan.h"
 
 namespace moss {
@@ -98,7 +98,7 @@ TEST(SavedScanFile, WritesTheGoldenBytesAndReadsThemBack) {
 }
 
 TEST(SavedScanFile, ReadsFromDiskAndIgnoresBytesAfterTheEnd) {
-    testing::TempFolder folder;
+    testing::TempDir folder;
     const auto file = folder.path() / "scan.bin";
     testing::write_text(file, golden_bytes().str() + "trailing bytes");
     auto read = read_saved_scan(file);

@@ -1,4 +1,4 @@
-// Temp folders and scan runs for the scanner's tests.
+// Scan runs for the scanner's tests.
 #pragma once
 
 #include <filesystem>
@@ -10,22 +10,6 @@
 #include "tree/collect.h"
 
 namespace moss::test {
-
-// A fresh folder under the system temp folder, removed (permissions restored) when dropped.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path make_dir(const std::string& rel) const;
-    std::filesystem::path write_file(const std::string& rel, std::size_t bytes) const;
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Runs a whole scan through the console collector and waits for every worker.
 CliCollection scan_tree(const std::filesystem::path& root,

@@ -11,6 +11,7 @@
 #include "scanner/mount_table.h"
 #include "scanner/scan_support.h"
 #include "scanner/scanner.h"
+#include "support/temp_dir.h"
 
 namespace moss {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using test::find_node;
 using test::scan_events;
 using test::scan_tree;
-using test::TempDir;
+using testing::TempDir;
 
 // "f" + number without the temporary-string concatenation that trips GCC 12's -Wrestrict.
 std::string num(const char* prefix, std::size_t n) {
@@ -79,7 +80,7 @@ TEST(Scan, SmallFolderThresholdAndOneMoreFile) {
     for (const std::size_t files : {3u, 4u}) {
         TempDir dir;
         for (std::size_t i = 0; i < files; ++i) {
-            dir.write_file(num("f", i), 10);
+            dir.file(num("f", i), 10);
         }
         ScanHandle handle = start_scan(dir.path(), ScanConfig{1, 0, 3});
         std::size_t file_events = 0;
@@ -101,9 +102,9 @@ TEST(Scan, SmallFolderThresholdAndOneMoreFile) {
 
 TEST(Scan, LinksAreNeitherFollowedNorCounted) {
     TempDir dir;
-    dir.write_file("target.txt", 5);
-    dir.make_dir("sub");
-    dir.write_file("sub/x", 3);
+    dir.file("target.txt", 5);
+    dir.folder("sub");
+    dir.file("sub/x", 3);
     std::filesystem::create_symlink("target.txt", dir.path() / "link_file");
     std::filesystem::create_directory_symlink("sub", dir.path() / "link_dir");
     std::filesystem::create_directory_symlink(".", dir.path() / "loop");
@@ -131,7 +132,7 @@ TEST(Scan, SparseFileTakesLessOnDisk) {
     TempDir dir;
     { std::ofstream(dir.path() / "sparse"); }
     std::filesystem::resize_file(dir.path() / "sparse", 64 << 20);
-    dir.write_file("dense", 5000);
+    dir.file("dense", 5000);
     const auto run = scan_tree(dir.path());
     const NodeRef sparse = run.tree.node(*find_node(run.tree, "sparse"));
     const NodeRef dense = run.tree.node(*find_node(run.tree, "dense"));
@@ -145,14 +146,14 @@ TEST(Scan, SparseFileTakesLessOnDisk) {
 TEST(Scan, OddNamesAreReadAndShownAsText) {
     TempDir dir;
     const std::string bad = std::string("bad\xff\xfe") + "name";
-    dir.make_dir("with space");
-    dir.write_file("with space/Привет.txt", 7);
-    dir.make_dir(bad);
-    dir.write_file(bad + "/" + bad, 11);
+    dir.folder("with space");
+    dir.file("with space/Привет.txt", 7);
+    dir.folder(bad);
+    dir.file(bad + "/" + bad, 11);
     // A folder over the threshold: its files are read by path in the metadata workers.
-    dir.make_dir("many");
-    dir.write_file("many/" + bad, 13);
-    dir.write_file("many/plain", 1);
+    dir.folder("many");
+    dir.file("many/" + bad, 13);
+    dir.file("many/plain", 1);
     const auto run = scan_tree(dir.path(), ScanConfig{2, 2, 1});
     const std::string shown = "bad\xEF\xBF\xBD\xEF\xBF\xBDname";
     ASSERT_TRUE(find_node(run.tree, "with space/Привет.txt").has_value());
@@ -172,9 +173,9 @@ TEST(Scan, RootTotalsEqualSumsOverNodes) {
     std::size_t bytes = 1;
     for (int d = 0; d < 6; ++d) {
         const std::string folder = num("d", d) + num("/e", d % 2);
-        dir.make_dir(folder);
+        dir.folder(folder);
         for (int f = 0; f < 20 * d; ++f) {
-            dir.write_file(folder + num("/f", f), bytes);
+            dir.file(folder + num("/f", f), bytes);
             bytes = bytes * 7 % 9001;
         }
     }
@@ -222,13 +223,13 @@ std::string describe_permission_scan(const std::filesystem::path& root) {
 }
 
 TEST(Scan, UnreadableFolderAndUnreadableFile) {
-    TempDir dir;
-    dir.make_dir("locked");
-    dir.write_file("locked/inside", 4);
-    dir.make_dir("noexec");
-    dir.write_file("noexec/a", 4);
-    dir.write_file("noexec/b", 4);
-    dir.write_file("closed.txt", 6);
+    TempDir dir(TempDir::Access::others_may_enter);
+    dir.folder("locked");
+    dir.file("locked/inside", 4);
+    dir.folder("noexec");
+    dir.file("noexec/a", 4);
+    dir.file("noexec/b", 4);
+    dir.file("closed.txt", 6);
     using std::filesystem::perms;
     std::filesystem::permissions(dir.path() / "locked", perms::none);
     std::filesystem::permissions(dir.path() / "noexec",
@@ -257,9 +258,9 @@ TEST(Scan, StopFlagEndsALargeScan) {
     TempDir dir;
     for (int d = 0; d < 200; ++d) {
         const std::string folder = num("d", d);
-        dir.make_dir(folder);
+        dir.folder(folder);
         for (int f = 0; f < 30; ++f) {
-            dir.write_file(folder + num("/f", f), 1);
+            dir.file(folder + num("/f", f), 1);
         }
     }
     ScanHandle handle = start_scan(dir.path(), ScanConfig{4, 4, 10});
@@ -274,7 +275,7 @@ TEST(Scan, StopFlagEndsALargeScan) {
 TEST(Scan, DroppedHandleLetsWorkersEndOnTheirOwn) {
     TempDir dir;
     for (int d = 0; d < 100; ++d) {
-        dir.make_dir(num("d", d) + "/x/y");
+        dir.folder(num("d", d) + "/x/y");
     }
     std::weak_ptr<std::atomic<bool>> flag;
     {

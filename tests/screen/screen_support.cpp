@@ -10,35 +10,21 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace moss::screen {
 
 namespace fs = std::filesystem;
 
-TempHome::TempHome() {
-    std::string pattern = (fs::temp_directory_path() / "moss-screen-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
+fs::path config_file(const testing::TempDir& home) {
+    return home / ".config/mossgrange/config.json";
 }
 
-TempHome::~TempHome() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+void write_config(const testing::TempDir& home, const std::string& json) {
+    testing::write_text(config_file(home), json);
 }
 
-fs::path TempHome::config_file() const {
-    return path_ / ".config" / "mossgrange" / "config.json";
-}
-
-void TempHome::write_config(const std::string& json) const {
-    fs::create_directories(config_file().parent_path());
-    std::ofstream(config_file()) << json;
-}
-
-Program::Program(const TempHome& home, std::optional<std::string> display,
+Program::Program(const testing::TempDir& home, std::optional<std::string> display,
                  std::vector<std::string> args)
     : stderr_file_(home.path() / "stderr.txt") {
     std::vector<std::string> env = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
@@ -108,10 +94,7 @@ std::optional<int> Program::wait_exit(std::chrono::milliseconds timeout) {
 }
 
 std::string Program::read_stderr() const {
-    std::ifstream in(stderr_file_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing::read_text(stderr_file_);
 }
 
 std::string run(const std::string& command) {

@@ -10,28 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace moss::screen {
 
-// A temporary home folder, removed with everything in it.
-class TempHome {
-  public:
-    TempHome();
-    ~TempHome();
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path config_file() const;
-    void write_config(const std::string& json) const;
-
-  private:
-    std::filesystem::path path_;
-};
+// The settings file of the program run with `home` as its HOME.
+std::filesystem::path config_file(const testing::TempDir& home);
+void write_config(const testing::TempDir& home, const std::string& json);
 
 // The program started with HOME set to the temporary home, the XDG folders unset and the
 // given display (none: DISPLAY unset). Killed at the end if still running.
 class Program {
   public:
-    Program(const TempHome& home, std::optional<std::string> display,
+    Program(const testing::TempDir& home, std::optional<std::string> display,
             std::vector<std::string> args = {});
     ~Program();
     Program(const Program&) = delete;

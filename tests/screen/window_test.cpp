@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "screen/screen_support.h"
@@ -24,15 +23,8 @@ class WindowOnScreen : public ::testing::Test {
     }
 
     std::string display_;
-    TempHome home_;
+    testing::TempDir home_;
 };
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     Program program(home_, display_);
@@ -69,7 +61,7 @@ TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     ASSERT_TRUE(code.has_value()) << "the program did not end after the close request";
     EXPECT_EQ(*code, 0) << program.read_stderr();
 
-    const std::string saved = read_file(home_.config_file());
+    const std::string saved = testing::read_text(config_file(home_));
     EXPECT_NE(saved.find("\"x\": 100.0"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"width\": 1200.0"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"height\": 800.0"), std::string::npos) << saved;
@@ -102,7 +94,7 @@ TEST_F(WindowOnScreen, OpensAtStoredGeometryInTheStoredTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.theme);
-        home_.write_config(stored_settings(c.theme, c.x, c.y, c.width, c.height, false, false));
+        write_config(home_, stored_settings(c.theme, c.x, c.y, c.width, c.height, false, false));
         Program program(home_, display_);
         const auto window = find_window(program.pid());
         ASSERT_TRUE(window.has_value()) << program.read_stderr();
@@ -122,7 +114,7 @@ TEST_F(WindowOnScreen, OpensAtStoredGeometryInTheStoredTheme) {
 }
 
 TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
-    home_.write_config(stored_settings("Dark", 300, 300, 500, 400, true, true));
+    write_config(home_, stored_settings("Dark", 300, 300, 500, 400, true, true));
     Program program(home_, display_);
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
@@ -138,7 +130,7 @@ TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
 }
 
 TEST(WindowWithoutDisplay, ReportsTheErrorAndExitsWithOne) {
-    TempHome home;
+    testing::TempDir home;
     Program program(home, std::nullopt);
     const auto code = program.wait_exit(seconds(20));
     ASSERT_TRUE(code.has_value());
