@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tree/node_support.h"
+
 namespace moss {
 namespace {
 
 const std::string RULE =
     "──────────────────────────────────────────────────────────────────────────────\n";
 
-Node folder(std::string name, std::optional<NodeIndex> parent, std::vector<NodeIndex> children) {
-    Node node;
-    node.name = std::move(name);
-    node.is_dir = true;
-    node.dir_count = 1;
-    node.parent = parent;
-    node.children = std::move(children);
-    node.state = NodeState::done();
-    return node;
-}
+using test::folder;
 
 Node file(std::string name, NodeIndex parent, std::uint64_t size, std::uint64_t disk) {
     Node node;

@@ -28,8 +28,7 @@ TempDir::~TempDir() {
     for (auto it = fs::recursive_directory_iterator(
              path_, fs::directory_options::skip_permission_denied, walk);
          !walk && it != fs::recursive_directory_iterator(); it.increment(walk)) {
-        // Raised before the walk enters the folder; links are left alone, their targets are not
-        // ours.
+        // Raised before the walk enters it; links are skipped, their targets are not ours.
         if (it->symlink_status(ignored).type() == fs::file_type::directory) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }

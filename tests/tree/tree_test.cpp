@@ -4,19 +4,12 @@
 
 #include <chrono>
 
+#include "tree/node_support.h"
+
 namespace moss {
 namespace {
 
-Node folder(std::string name, std::optional<NodeIndex> parent, std::vector<NodeIndex> children) {
-    Node n;
-    n.name = std::move(name);
-    n.is_dir = true;
-    n.dir_count = 1;
-    n.parent = parent;
-    n.children = std::move(children);
-    n.state = NodeState::done();
-    return n;
-}
+using test::folder;
 
 TEST(Tree, NodeRoundTripsEveryField) {
     Tree tree;
