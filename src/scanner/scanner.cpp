@@ -99,6 +99,8 @@ ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
     auto [dir_tx, dir_rx] = make_channel<DirJob>();
     auto [file_tx, file_rx] = make_channel<FileJob>({FILE_JOB_BATCH, false});
 
+    shared->job_wakers = {dir_tx.waker(), file_tx.waker()};
+
     const NodeIndex root_id = shared->next_node_id.fetch_add(1);
     event_tx.send(
         ScanEvent{shared->scan_id, ScanEvent::NewDir{root_id, NO_PARENT, root_name_of(root)}});

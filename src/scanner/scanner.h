@@ -37,6 +37,9 @@ struct ScanShared {
     std::atomic<bool> finished_sent{false};
     // Mount points below which a folder is not entered, read once at the start.
     std::shared_ptr<const MountTable> mounts;
+    // Wake idle workers of both job channels once Finished is sent, so that they end at once
+    // instead of after their idle wait (the console run joins them before it prints).
+    std::vector<ChannelWaker> job_wakers;
 
     bool stopped() const { return stop->load(std::memory_order_relaxed); }
 };

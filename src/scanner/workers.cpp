@@ -66,6 +66,9 @@ bool finish_jobs(ScanShared& shared, std::atomic<std::uint64_t>& counter, std::u
     }
     events.push(ScanEvent::Finished{});
     events.wake();
+    for (const ChannelWaker& waker : shared.job_wakers) {
+        waker.end_waits();
+    }
     return true;
 }
 

@@ -105,11 +105,16 @@ class Fifo {
     std::size_t size_ = 0;
 };
 
-template <class T>
-struct ChannelCore {
-    ChannelOptions options;
+// What a waker needs of a channel, whatever its value type.
+struct ChannelSync {
     std::mutex mutex;
     std::condition_variable ready;
+    bool waits_ended = false;
+};
+
+template <class T>
+struct ChannelCore : ChannelSync {
+    ChannelOptions options;
     Fifo<T> items;
     std::size_t senders = 0;
     std::size_t receivers = 0;
@@ -117,6 +122,29 @@ struct ChannelCore {
 };
 
 }  // namespace detail
+
+// Ends the waiting of a channel's receivers without being one of its ends: for when the senders
+// know that no value will come any more but still hold their ends. From then on a receive that
+// finds the channel empty returns Timeout at once. Queued values are still delivered.
+class ChannelWaker {
+  public:
+    ChannelWaker() = default;
+    explicit ChannelWaker(std::shared_ptr<detail::ChannelSync> sync) : sync_(std::move(sync)) {}
+
+    void end_waits() const {
+        if (!sync_) {
+            return;
+        }
+        {
+            std::lock_guard lock(sync_->mutex);
+            sync_->waits_ended = true;
+        }
+        sync_->ready.notify_all();
+    }
+
+  private:
+    std::shared_ptr<detail::ChannelSync> sync_;
+};
 
 template <class T>
 class Sender;
@@ -205,6 +233,8 @@ class Sender {
     }
 
     explicit operator bool() const { return core_ != nullptr; }
+
+    ChannelWaker waker() const { return ChannelWaker(core_); }
 
   private:
     template <class U>
@@ -340,7 +370,7 @@ class Receiver {
     bool wait_locked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
         auto& core = *core_;
         while (core.items.empty()) {
-            if (core.senders == 0 || Clock::now() >= deadline) {
+            if (core.senders == 0 || core.waits_ended || Clock::now() >= deadline) {
                 return false;
             }
             ++core.waiting;

@@ -53,6 +53,26 @@ TEST(Channel, LastSenderWakesABlockedReceiver) {
     t.join();
 }
 
+TEST(Channel, WakerEndsWaitsButKeepsQueuedValues) {
+    auto [tx, rx] = make_channel<int>();
+    const ChannelWaker waker = tx.waker();
+    // The receiver would wait an hour; only the waker can bring it back while the sender lives.
+    std::thread t([&waker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waker.end_waits();
+    });
+    std::optional<int> out;
+    const auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    EXPECT_EQ(rx.recv_until(far, out), RecvStatus::Timeout);
+    t.join();
+    ASSERT_TRUE(tx.send(7));
+    EXPECT_EQ(rx.recv_until(far, out), RecvStatus::Ok);
+    EXPECT_EQ(out, 7);
+    EXPECT_EQ(rx.recv_until(far, out), RecvStatus::Timeout);
+    tx.reset();
+    EXPECT_EQ(rx.recv_until(far, out), RecvStatus::Disconnected);
+}
+
 TEST(Channel, ManyProducersManyConsumersLoseNothing) {
     auto [tx, rx] = make_channel<int>();
     constexpr int PER = 20'000;
