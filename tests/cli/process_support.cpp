@@ -1,7 +1,8 @@
 #include "cli/process_support.h"
 
+#include "support/child_process.h"
+
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,7 +19,6 @@ extern char** environ;
 namespace moss::testing {
 namespace {
 
-constexpr uid_t NOBODY = 65534;
 constexpr auto TIME_LIMIT = std::chrono::minutes(2);
 
 std::vector<std::string> child_environment(const RunOptions& options) {
@@ -93,8 +93,7 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& args,
         const int null_in = ::open("/dev/null", O_RDONLY);
         if (null_in >= 0)
             ::dup2(null_in, STDIN_FILENO);
-        if (options.as_nobody &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
+        if (options.as_nobody && !drop_to_nobody()) {
             ::_exit(126);
         }
         ::execve(argv[0], argv.data(), envp.data());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/test_env.h"
-#include "config/unprivileged.h"
+#include "support/child_process.h"
 
 namespace moss {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "config/test_env.h"
-#include "config/unprivileged.h"
 #include "history/sample_scan.h"
+#include "support/child_process.h"
 
 namespace moss {
 namespace {

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "platform/fs_mounts.h"
-#include "platform/fs_test_support.h"
 #include "scanner/mount_table.h"
 #include "scanner/scan_support.h"
 #include "scanner/scanner.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace moss {
@@ -19,6 +19,9 @@ namespace {
 using test::find_node;
 using test::scan_events;
 using test::scan_tree;
+using testing::make_fifo;
+using testing::run_as_nobody;
+using testing::running_as_root;
 using testing::TempDir;
 
 // "f" + number without the temporary-string concatenation that trips GCC 12's -Wrestrict.
