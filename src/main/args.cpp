@@ -20,13 +20,9 @@ constexpr std::array<PossibleValue, 3> FORMAT_VALUES = {{
 
 constexpr OptionSpec valued(std::string_view id, char short_name, std::string_view value_name,
                             std::string_view default_value, std::string_view help, ValueKind kind) {
-    OptionSpec spec;
-    spec.id = id;
-    spec.short_name = short_name;
-    spec.long_name = id;
+    OptionSpec spec = flag_option(id, short_name, help);
     spec.value_name = value_name;
     spec.default_value = default_value;
-    spec.help = help;
     spec.kind = kind;
     return spec;
 }
