@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/filesystem_info.h"
+#include "scanner/filesystem_info.h"
 #include "history/history_error.h"
 #include "scanner/scan_types.h"
 #include "util/result.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/filesystem_info.h"
+#include "scanner/filesystem_info.h"
 #include "history/history_error.h"
 #include "history/output_buffer.h"
 #include "scanner/scan_types.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "history/filesystem_info.h"
+#include "scanner/filesystem_info.h"
 
 namespace moss {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs_mounts.h"
+#include "scanner/filesystem_info.h"
 #include "scanner/mount_table.h"
 #include "scanner/scan_types.h"
 #include "scanner/scanner.h"
@@ -99,6 +100,29 @@ TEST(MountTable, MatchesSubfoldersBelowTheRootOnly) {
     EXPECT_NE(whole.reason_for("/data"), nullptr);
     EXPECT_NE(whole.reason_for("/data/media"), nullptr);
     EXPECT_EQ(whole.reason_for("/"), nullptr);
+}
+
+TEST(FilesystemInfo, VolumeLabelPrefersVolumeThenDeviceThenType) {
+    struct Case {
+        std::optional<std::string> volume;
+        std::optional<std::string> device;
+        std::string type;
+        std::string label;
+    };
+    const Case cases[] = {
+        {"Data", "/dev/sda1", "ext4", "Data /"},
+        {"", "/dev/sda1", "ext4", "/dev/sda1 /"},
+        {std::nullopt, "", "ext4", "EXT4 /"},
+        {std::nullopt, std::nullopt, "", "/"},
+        {"", "", "", "/"},
+    };
+    for (const Case& c : cases) {
+        FilesystemInfo info;
+        info.volume_name = c.volume;
+        info.device_name = c.device;
+        info.fs_type = c.type;
+        EXPECT_EQ(info.volume_label(), c.label) << c.type;
+    }
 }
 
 }  // namespace

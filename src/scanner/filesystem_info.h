@@ -1,4 +1,5 @@
-// Facts about the volume that a scan ran on, as the history index and saved scans carry them.
+// Facts about the volume that a scan ran on. The scanner produces them; the history index and saved
+// scans carry them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ struct FilesystemInfo {
     std::uint64_t block_size = 0;
     std::optional<std::string> volume_name;
     std::optional<std::string> device_name;
+
+    // The name a person knows the volume by, then " /": the volume name, else the device name, else
+    // the upper-cased filesystem type; "/" alone when none is known.
+    std::string volume_label() const;
 
     bool operator==(const FilesystemInfo&) const = default;
 };
