@@ -7,6 +7,7 @@
 #include "platform/fs_dir.h"
 #include "platform/fs_mounts.h"
 #include "scanner/mount_table.h"
+#include "util/root_path.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -76,13 +77,7 @@ std::string_view ScanShared::relative_path(std::string_view os_path) const {
 
 std::string root_name_of(const std::filesystem::path& root) {
     const std::string& whole = root.native();
-    std::string trimmed = normalise_root(whole);
-    const std::size_t slash = trimmed.rfind('/');
-    std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    if (last.empty() || last == "." || last == "..") {
-        return lossy_utf8(whole);
-    }
-    return lossy_utf8(last);
+    return lossy_utf8(root_last_component(whole).value_or(whole));
 }
 
 void ScanHandle::release() {
