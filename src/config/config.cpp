@@ -19,6 +19,8 @@ using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
 constexpr std::string_view kSettingsApplication = "mossgrange";
+// The settings are well under a kilobyte; anything near this is not a settings file.
+constexpr std::size_t kSettingsMaxBytes = std::size_t{4} << 20;
 
 constexpr std::string_view kThemeNames[] = {"Light", "Dark", "System"};
 
@@ -184,7 +186,7 @@ Config Config::load(const EnvLookup& env) {
     if (!folders) {
         return defaults();
     }
-    auto text = read_whole_file(config_file_path(*folders));
+    auto text = read_whole_file(config_file_path(*folders), kSettingsMaxBytes);
     if (!text || !is_valid_utf8(*text)) {
         return defaults();
     }

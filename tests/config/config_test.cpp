@@ -232,6 +232,42 @@ TEST_F(ConfigFile, UnusableFilesGiveDefaultsAndStayUntouched) {
     }
 }
 
+// None of these may hang the start or fill the memory: each reads as a damaged file.
+TEST_F(ConfigFile, PipesDevicesAndHugeFilesGiveDefaults) {
+    std::filesystem::create_directories(file.parent_path());
+    using Make = void (*)(const std::filesystem::path&);
+    const Make makers[] = {
+        [](const std::filesystem::path& at) { ASSERT_TRUE(testing::make_fifo(at)); },
+        [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+        [](const std::filesystem::path& at) {
+            // Valid settings followed by more spaces than any settings file holds.
+            std::string text = "{\"theme\": \"Dark\"}";
+            text.resize(std::size_t{5} << 20, ' ');
+            testing::write_text(at, text);
+        },
+    };
+    for (const Make make : makers) {
+        std::filesystem::remove(file);
+        make(file);
+        EXPECT_EQ(Config::load(env), Config{});
+    }
+}
+
+TEST_F(ConfigFile, SavingThroughALinkWritesItsTargetAndKeepsTheMode) {
+    const std::filesystem::path real = home.path() / "dotfiles" / "moss.json";
+    testing::write_text(real, "{}");
+    std::filesystem::permissions(real, std::filesystem::perms(0644));
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink("../../dotfiles/moss.json", file);
+    Config config;
+    config.theme = Theme::Dark;
+    ASSERT_TRUE(config.save(env).has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(Config::load(env), config);
+    EXPECT_EQ(testing::count_entries(real.parent_path()), 1u) << "no temporary file left";
+}
+
 TEST_F(ConfigFile, NoFoldersMeansNoDataDir) {
     auto saved = Config{}.save(testing::fixed_env({}));
     ASSERT_FALSE(saved.has_value());
