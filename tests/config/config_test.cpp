@@ -144,8 +144,17 @@ TEST(ConfigReader, FollowsTheReadingRules) {
         {"legend duplicate key", R"({"legend_size": {"width": 1, "width": 2, "height": 3}})",
          std::nullopt},
         {"legend string value", R"({"legend_size": {"width": "1", "height": 3}})", std::nullopt},
-        {"huge legend becomes infinite", R"({"legend_size": {"width": 1e300, "height": 3}})",
-         with_legend(std::numeric_limits<float>::infinity(), 3)},
+        {"legend width beyond the float range is the default",
+         R"({"legend_size": {"width": 1e300, "height": 3}})", with_legend(200, 3)},
+        {"window values beyond the float range are their defaults",
+         R"({"window_state": [1e39, 2, 3, -1e39, true, false]})",
+         [] {
+             Config c;
+             c.window_state = {100, 2, 3, 800, true, false};
+             return c;
+         }()},
+        {"largest float stays", R"({"legend_size": [3.4028234e38, 3]})",
+         with_legend(std::numeric_limits<float>::max(), 3)},
         {"window as object",
          R"({"window_state": {"maximized": false, "x": 1, "y": 2, "width": 3, "height": 4,
              "fullscreen": true}})",
