@@ -7,7 +7,8 @@
 #
 # Environment: BENCH_DIR (where the tree lives, default /tmp/moss-bench), BUILD_DIR (default
 # build-bench in the repository), REPS (timed repetitions, default 5), FILES, DIRS, SEED (tree
-# shape, default 1000000 files in 100000 folders), MOSS_TIMEOUT (seconds per moss-grange run).
+# shape, default 1000000 files in 100000 folders), MOSS_TIMEOUT (seconds per moss-grange run),
+# HUGE_FILES (empty files of the one-folder memory figure, default 1000000; 0 leaves it out).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -18,6 +19,7 @@ FILES=${FILES:-1000000}
 DIRS=${DIRS:-100000}
 SEED=${SEED:-20261214}
 MOSS_TIMEOUT=${MOSS_TIMEOUT:-600}
+HUGE_FILES=${HUGE_FILES:-1000000}
 
 build=1
 use_moss=1
@@ -26,7 +28,7 @@ for arg in "$@"; do
         --no-build) build=0 ;;
         --no-moss) use_moss=0 ;;
         -h | --help)
-            sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
             exit 0
             ;;
         *)
@@ -44,13 +46,13 @@ moss=$BUILD_DIR/moss-grange
 if [ "$build" = 1 ]; then
     log "building release in $BUILD_DIR"
     cmake -S "$repo" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD_DIR" -j3 --target make_tree min_walker peak_rss
+    cmake --build "$BUILD_DIR" -j3 --target make_tree make_flat min_walker peak_rss
     if [ "$use_moss" = 1 ] && ! cmake --build "$BUILD_DIR" -j3 --target moss-grange; then
         log "moss-grange does not build; measuring the baselines only"
         use_moss=0
     fi
 fi
-for t in make_tree min_walker peak_rss; do
+for t in make_tree make_flat min_walker peak_rss; do
     [ -x "$tools_dir/$t" ] || {
         echo "missing $tools_dir/$t (run without --no-build)" >&2
         exit 1
@@ -215,6 +217,28 @@ row() { # tool label
 row walker min_walker
 row walker4 "walker -j 4"
 row du "du -s"
+
+# --- one huge folder ------------------------------------------------------------------------------
+# Memory only: a folder of HUGE_FILES empty files queues one file job per file at once.
+if [ "$use_moss" = 1 ] && [ "$HUGE_FILES" -gt 0 ]; then
+    log "making $HUGE_FILES empty files in $BENCH_DIR/huge (skipped when it exists)"
+    "$tools_dir/make_flat" --files "$HUGE_FILES" "$BENCH_DIR" >&2
+    timeout "$MOSS_TIMEOUT" "$moss" --cli -f summary "$BENCH_DIR/huge" </dev/null >/dev/null
+    for rep in $(seq 1 "$REPS"); do
+        log "huge folder run $rep/$REPS"
+        "$tools_dir/peak_rss" -o "$work/huge.$rep.stat" -- timeout "$MOSS_TIMEOUT" "$moss" --cli -f summary \
+            "$BENCH_DIR/huge" </dev/null >"$work/huge.$rep.out"
+    done
+    h_files=$(sed -n 's/^  Files: *//p' "$work/huge.1.out")
+    h_rss=$(max_rss_kb huge)
+    echo
+    echo "One folder of $HUGE_FILES empty files: moss-grange median $(median_wall huge) s," \
+        "peak RSS $(awk -v r="$h_rss" 'BEGIN { printf "%.1f", r / 1024 }') MB"
+    check "moss-grange files in the huge folder" "$h_files" "$HUGE_FILES"
+    awk -v rss="$h_rss" -v n="$((HUGE_FILES + 1))" 'BEGIN { b = rss * 1024 / n
+        printf "  %-4s peak RSS per node        = %.1f bytes (at most 200)\n", (b <= 200 ? "ok" : "MISS"), b
+        exit b <= 200 ? 0 : 1 }' || status=1
+fi
 
 if [ "$use_moss" = 1 ]; then
     moss_wall=$(median_wall moss)

@@ -107,14 +107,14 @@ Result<std::string, std::string> json_text(const CliJsonOutput& output) {
     }
 }
 
-void print_json(const Tree& tree, std::uint64_t skipped_count, const std::filesystem::path& path,
-                ScanMillis scan_ms) {
+std::optional<int> print_json(const Tree& tree, std::uint64_t skipped_count,
+                              const std::filesystem::path& path, ScanMillis scan_ms) {
     const auto text = json_text(build_cli_json(tree, skipped_count, path, scan_ms));
-    if (text) {
-        print_out(*text);
-    } else {
+    if (!text) {
         print_err("Error serializing JSON: " + text.error() + "\n");
+        return std::nullopt;
     }
+    return print_out(*text);
 }
 
 }  // namespace moss

@@ -59,7 +59,8 @@ struct TopEntry {
     bool is_dir = false;
 };
 
-// `path` is the path exactly as passed to the run; it is shown in its lossy text form.
+// `path` is the path exactly as passed to the run; it is shown in its lossy text form. The summary
+// and the top list show control characters of names as U+FFFD; JSON escapes them.
 std::string summary_text(const Tree& tree, std::uint64_t skipped_count,
                          const std::filesystem::path& path, ScanMillis scan_ms);
 
@@ -72,10 +73,11 @@ Result<std::string, std::string> json_text(const CliJsonOutput& output);
 std::vector<TopEntry> select_top(const Tree& tree, std::size_t n);
 std::string top_text(const Tree& tree, std::size_t n);
 
-void print_summary(const Tree& tree, std::uint64_t skipped_count, const std::filesystem::path& path,
-                   ScanMillis scan_ms);
-void print_json(const Tree& tree, std::uint64_t skipped_count, const std::filesystem::path& path,
-                ScanMillis scan_ms);
-void print_top(const Tree& tree, std::size_t n);
+// Each gives the system's error number when standard output did not take the text.
+std::optional<int> print_summary(const Tree& tree, std::uint64_t skipped_count,
+                                 const std::filesystem::path& path, ScanMillis scan_ms);
+std::optional<int> print_json(const Tree& tree, std::uint64_t skipped_count,
+                              const std::filesystem::path& path, ScanMillis scan_ms);
+std::optional<int> print_top(const Tree& tree, std::size_t n);
 
 }  // namespace moss

@@ -4,17 +4,19 @@
 
 #include "cli/console.h"
 #include "cli/outputs.h"
+#include "platform/fs_error.h"
 #include "scanner/scanner.h"
 #include "tree/collect.h"
 #include "util/utf8.h"
 
 namespace moss {
 
-void run_cli(std::filesystem::path path, OutputFormat format, std::size_t top, bool use_hdd) {
+int run_cli(std::filesystem::path path, OutputFormat format, std::size_t top, bool use_hdd) {
     // The measured time includes the announcement, starting the workers and joining them.
     const auto start = std::chrono::steady_clock::now();
-    print_out("Scanning: " + lossy_utf8(path.native()) + " (" + (use_hdd ? "HDD" : "SSD") +
-              ")\n\n");
+    const std::optional<int> header_failed =
+        print_out("Scanning: " + without_controls(lossy_utf8(path.native())) + " (" +
+                  (use_hdd ? "HDD" : "SSD") + ")\n\n");
 
     const ScanConfig config = use_hdd ? ScanConfig::for_hdd() : ScanConfig::for_ssd();
     CliCollection collected;
@@ -31,17 +33,23 @@ void run_cli(std::filesystem::path path, OutputFormat format, std::size_t top, b
                                static_cast<ScanMillis>(nanos.count()) / 1'000'000;
 
     const std::uint64_t skipped = collected.skipped.size();
+    std::optional<int> output_failed;
     switch (format) {
         case OutputFormat::Top:
-            print_top(collected.tree, top);
+            output_failed = print_top(collected.tree, top);
             break;
         case OutputFormat::Json:
-            print_json(collected.tree, skipped, path, scan_ms);
+            output_failed = print_json(collected.tree, skipped, path, scan_ms);
             break;
         case OutputFormat::Summary:
-            print_summary(collected.tree, skipped, path, scan_ms);
+            output_failed = print_summary(collected.tree, skipped, path, scan_ms);
             break;
     }
+    if (const auto failed = first_failure(header_failed, output_failed)) {
+        print_err("Error: could not write the output: " + os_error_text(*failed) + "\n");
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace moss

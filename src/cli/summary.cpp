@@ -28,7 +28,7 @@ std::string summary_text(const Tree& tree, std::uint64_t skipped_count,
                          const std::filesystem::path& path, ScanMillis scan_ms) {
     const std::string rule = repeated("\u2550", 59) + "\n";
     std::string out = rule;
-    out += "  Path:        " + lossy_utf8(path.native()) + "\n";
+    out += "  Path:        " + without_controls(lossy_utf8(path.native())) + "\n";
     out += "  Total size:  " + format_size(tree.total_size()) + "\n";
     out += "  Disk size:   " + format_size(tree.total_disk_size()) + "\n";
     out += "  Files:       " + std::to_string(tree.total_files()) + "\n";
@@ -41,9 +41,9 @@ std::string summary_text(const Tree& tree, std::uint64_t skipped_count,
     return out;
 }
 
-void print_summary(const Tree& tree, std::uint64_t skipped_count, const std::filesystem::path& path,
-                   ScanMillis scan_ms) {
-    print_out(summary_text(tree, skipped_count, path, scan_ms));
+std::optional<int> print_summary(const Tree& tree, std::uint64_t skipped_count,
+                                 const std::filesystem::path& path, ScanMillis scan_ms) {
+    return print_out(summary_text(tree, skipped_count, path, scan_ms));
 }
 
 }  // namespace moss

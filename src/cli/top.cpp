@@ -72,7 +72,7 @@ std::string top_text(const Tree& tree, std::size_t n) {
         out += " (";
         out += right_aligned(format_size(entry.disk_size), 12);
         out += ")  ";
-        out += lossy_utf8(tree.node_path(entry.index).native());
+        out += without_controls(lossy_utf8(tree.node_path(entry.index).native()));
         out += "\n";
     }
     if (selected.empty())
@@ -83,8 +83,8 @@ std::string top_text(const Tree& tree, std::size_t n) {
     return out;
 }
 
-void print_top(const Tree& tree, std::size_t n) {
-    print_out(top_text(tree, n));
+std::optional<int> print_top(const Tree& tree, std::size_t n) {
+    return print_out(top_text(tree, n));
 }
 
 }  // namespace moss

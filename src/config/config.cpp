@@ -19,6 +19,8 @@ using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
 constexpr std::string_view kSettingsApplication = "mossgrange";
+// The settings are well under a kilobyte; anything near this is not a settings file.
+constexpr std::size_t kSettingsMaxBytes = std::size_t{4} << 20;
 
 constexpr std::string_view kThemeNames[] = {"Light", "Dark", "System"};
 
@@ -42,6 +44,12 @@ bool read_language(const json& value, std::optional<Language>& language) {
     return true;
 }
 
+// A number beyond the float range reads as the field's default, as the writer writes a value
+// that is not finite.
+float finite_or(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
 std::optional<LegendSize> read_legend_size(const json& value) {
     auto fields = record_fields(value, {"width", "height"}, 2);
     if (!fields || !(*fields)[0] || !(*fields)[1]) {
@@ -52,7 +60,8 @@ std::optional<LegendSize> read_legend_size(const json& value) {
     if (!width || !height) {
         return std::nullopt;
     }
-    return LegendSize{*width, *height};
+    const LegendSize fallback;
+    return LegendSize{finite_or(*width, fallback.width), finite_or(*height, fallback.height)};
 }
 
 std::optional<WindowState> read_window_state(const json& value) {
@@ -73,7 +82,13 @@ std::optional<WindowState> read_window_state(const json& value) {
     if (!x || !y || !width || !height || !f[4]->is_boolean() || !f[5]->is_boolean()) {
         return std::nullopt;
     }
-    return WindowState{*x, *y, *width, *height, f[4]->get<bool>(), f[5]->get<bool>()};
+    const WindowState fallback;
+    return WindowState{finite_or(*x, fallback.x),
+                       finite_or(*y, fallback.y),
+                       finite_or(*width, fallback.width),
+                       finite_or(*height, fallback.height),
+                       f[4]->get<bool>(),
+                       f[5]->get<bool>()};
 }
 
 // The shortest decimal text that reads back to the same float, carried as the double that the
@@ -184,7 +199,7 @@ Config Config::load(const EnvLookup& env) {
     if (!folders) {
         return defaults();
     }
-    auto text = read_whole_file(config_file_path(*folders));
+    auto text = read_whole_file(config_file_path(*folders), kSettingsMaxBytes);
     if (!text || !is_valid_utf8(*text)) {
         return defaults();
     }

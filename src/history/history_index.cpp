@@ -253,7 +253,7 @@ Result<void, HistoryError> HistoryIndex::save(const std::filesystem::path& index
 }
 
 Result<HistoryIndex, HistoryError> HistoryIndex::read(const std::filesystem::path& index_path) {
-    auto text = read_whole_file(index_path);
+    auto text = read_whole_file(index_path, INDEX_MAX_BYTES);
     if (!text) {
         return Unexpected(HistoryError::io(text.error()));
     }

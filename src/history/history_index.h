@@ -1,6 +1,7 @@
 // The history index, "index.json": the summary of every saved scan, newest first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,12 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "scanner/filesystem_info.h"
 #include "history/history_error.h"
+#include "scanner/filesystem_info.h"
 #include "scanner/scan_types.h"
 #include "util/result.h"
 
 namespace moss {
+
+// An index larger than this is taken as damaged: a few hundred bytes per entry leave room for
+// tens of thousands of saved scans.
+inline constexpr std::size_t INDEX_MAX_BYTES = std::size_t{8} << 20;
 
 struct HistoryEntry {
     std::string id;  // names the saved scan file; any text when read from a file

@@ -132,8 +132,13 @@ class Decoder {
         }
         return value;
     }
-    std::string text() {
+    // `longest`: a longer text is refused before any of it is read.
+    std::string text(std::uint64_t longest = ~std::uint64_t{0}) {
         std::uint64_t length = u64();
+        if (length > longest) {
+            throw DecodeFailure{"name of " + std::to_string(length) + " bytes is longer than " +
+                                std::to_string(longest) + " bytes"};
+        }
         std::string value;
         // A damaged length must not reserve memory that the file cannot fill.
         while (length > 0) {
@@ -181,7 +186,8 @@ FilesystemInfo read_fs_info(Decoder& d) {
 
 Node read_node(Decoder& d, TreeCheck& check, NodeIndex index) {
     Node node;
-    node.name = d.text();
+    // No real scan has a longer name; the tree would cut it without a word.
+    node.name = d.text(Tree::MAX_NAME_BYTES);
     node.size = d.u64();
     node.disk_size = d.u64();
     node.file_count = d.u64();

@@ -79,6 +79,12 @@ std::string TreeCheck::finish(const Tree& tree) {
         }
         path.clear();
     }
+    // A scan's root is the top of its tree; one with a parent comes from no real scan.
+    if (count != 0) {
+        if (const auto parent = tree.node(tree.root).parent()) {
+            return "root " + std::to_string(tree.root) + " names parent " + std::to_string(*parent);
+        }
+    }
     return {};
 }
 

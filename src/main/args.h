@@ -12,11 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/output_format.h"
 #include "util/result.h"
 
 namespace moss {
-
-enum class OutputFormat : std::uint8_t { Summary = 0, Json = 1, Top = 2 };
 
 // One accepted value of a choice option, as written on the command line, with its help text.
 struct PossibleValue {

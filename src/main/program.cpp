@@ -44,8 +44,7 @@ int console_mode(const Args& args) {
             break;
     }
     // The parser refuses --ssd with --hdd, so --hdd alone decides.
-    run_cli(*args.path, args.format, args.top, args.hdd && !args.ssd);
-    return 0;
+    return run_cli(*args.path, args.format, args.top, args.hdd && !args.ssd);
 }
 
 int window_mode(const Args& args, GuiRunner run_gui) {
@@ -71,7 +70,7 @@ int program_main(std::span<const std::string> argv, GuiRunner run_gui) {
     if (!parsed) {
         const ParseExit& exit = parsed.error();
         if (exit.stream == OutStream::Stdout) {
-            print_out(exit.text);
+            (void)print_out(exit.text);
         } else {
             print_err(exit.text);
         }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -24,15 +25,41 @@ void sync_folder(const std::filesystem::path& folder) {
     }
 }
 
+// The same limit on links in a row as the kernel's.
+constexpr int MAX_LINKS = 40;
+
+// The file that `target` leads to through symbolic links (a link's missing target included).
+Result<std::filesystem::path, std::string> final_target(std::filesystem::path target) {
+    for (int hops = 0; hops < MAX_LINKS; ++hops) {
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return target;  // not a link (or nothing there): this is the file to write
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return Unexpected(os_error_text(ELOOP));
+}
+
 }  // namespace
 
-Result<AtomicFile, std::string> AtomicFile::create(const std::filesystem::path& target) {
-    std::string pattern = target.native() + ".tmp-XXXXXX";
+Result<AtomicFile, std::string> AtomicFile::create(const std::filesystem::path& link_or_file) {
+    auto target = final_target(link_or_file);
+    if (!target) {
+        return Unexpected(target.error());
+    }
+    std::string pattern = target->native() + ".tmp-XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return Unexpected(os_error_text(errno));
     }
-    return AtomicFile(fd, target, std::filesystem::path(pattern));
+    AtomicFile file(fd, std::move(*target), std::filesystem::path(pattern));
+    struct stat existing {};
+    if (::stat(file.target_.c_str(), &existing) == 0 &&
+        ::fchmod(fd, existing.st_mode & 07777) != 0) {
+        return Unexpected(os_error_text(errno));
+    }
+    return file;
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept

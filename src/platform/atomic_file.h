@@ -1,6 +1,7 @@
 // Replacing a file whole: the bytes go to a temporary file in the same folder, which is flushed to
 // disk and renamed over the target only when complete, so a failed or interrupted write never
-// leaves a truncated file behind.
+// leaves a truncated file behind. A target that is a symbolic link is written through: the file
+// it leads to is replaced and the link stays. An existing file keeps its permission bits.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace moss {
 
 class AtomicFile {
   public:
-    // Creates the temporary file beside `target`; the target itself is not touched yet.
+    // Creates the temporary file beside the file `target` leads to; that file is not touched yet.
     static Result<AtomicFile, std::string> create(const std::filesystem::path& target);
 
     AtomicFile(AtomicFile&& other) noexcept;

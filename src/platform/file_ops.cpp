@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -22,22 +23,49 @@ Result<void, std::string> create_folders(const std::filesystem::path& folder) {
     return {};
 }
 
-Result<std::string, std::string> read_whole_file(const std::filesystem::path& file) {
-    auto opened = ReadFile::open(file);
-    if (!opened) {
-        return Unexpected(opened.error());
+Result<std::string, std::string> read_whole_file(const std::filesystem::path& file,
+                                                 std::size_t max_size) {
+    // Non-blocking, so that opening a named pipe does not wait for a writer.
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return Unexpected(os_error_text(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return Unexpected(os_error_text(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Unexpected(std::string("not a regular file"));
+    }
+    const std::string too_large = "larger than " + std::to_string(max_size) + " bytes";
+    if (static_cast<std::uint64_t>(info.st_size) > max_size) {
+        return Unexpected(too_large);
     }
     std::string contents;
     char chunk[8192];
     for (;;) {
-        auto count = opened->read_some(chunk, sizeof chunk);
-        if (!count) {
-            return Unexpected(count.error());
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Unexpected(os_error_text(errno));
         }
-        if (*count == 0) {
+        if (count == 0) {
             return contents;
         }
-        contents.append(chunk, *count);
+        // The file may grow while it is read.
+        if (contents.size() + static_cast<std::size_t>(count) > max_size) {
+            return Unexpected(too_large);
+        }
+        contents.append(chunk, static_cast<std::size_t>(count));
     }
 }
 

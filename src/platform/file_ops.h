@@ -12,8 +12,10 @@ namespace moss {
 // Creates the folder and every missing parent; an existing folder is success.
 Result<void, std::string> create_folders(const std::filesystem::path& folder);
 
-// The file's whole contents.
-Result<std::string, std::string> read_whole_file(const std::filesystem::path& file);
+// The whole contents of a regular file of at most `max_size` bytes. Anything else (a named pipe,
+// a device, a larger file) fails without waiting for it or reading it.
+Result<std::string, std::string> read_whole_file(const std::filesystem::path& file,
+                                                 std::size_t max_size);
 
 // True when the path names something whose metadata can be read (links are followed).
 bool has_readable_metadata(const std::filesystem::path& path);

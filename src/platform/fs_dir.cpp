@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace moss {
 
@@ -40,6 +44,74 @@ Result<FileMeta, int> stat_at(int dirfd, const char* name) {
     return meta;
 }
 
+// Leaves room below PATH_MAX for the terminating byte.
+constexpr std::size_t PATH_PIECE = PATH_MAX - 256;
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    ~Fd() { reset(); }
+    void reset() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = -1;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+// One name at a time, for kernels without openat2: O_NOFOLLOW at every step refuses a link.
+int open_by_components(int dirfd, const std::string& relative, int flags) {
+    Fd current(-1);
+    int at = dirfd;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = relative.find('/', start);
+        const bool last = end == std::string::npos;
+        if (last) {
+            end = relative.size();
+        }
+        const std::string name = relative.substr(start, end - start);
+        const int step_flags = (last ? flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        Fd next(openat(at, name.empty() ? "." : name.c_str(), step_flags));
+        if (next.get() < 0) {
+            return -1;
+        }
+        if (last) {
+            return next.release();
+        }
+        current = std::move(next);
+        at = current.get();
+        start = end + 1;
+    }
+}
+
+// The kernel resolves the whole relative path at once and refuses every link on it.
+int open_without_links(int dirfd, const std::string& relative, int flags) {
+    struct open_how how {};
+    how.flags = static_cast<std::uint64_t>(flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+    const char* name = relative.empty() ? "." : relative.c_str();
+    const long fd = syscall(SYS_openat2, dirfd, name, &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) {
+        return static_cast<int>(fd);
+    }
+    return open_by_components(dirfd, relative, flags);
+}
+
 EntryType type_from_mode(mode_t mode) {
     if (S_ISDIR(mode)) {
         return EntryType::Directory;
@@ -54,6 +126,31 @@ EntryType type_from_mode(mode_t mode) {
 
 Result<DirReader, int> DirReader::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Unexpected(errno);
+    }
+    return DirReader(fd);
+}
+
+Result<DirReader, int> DirReader::open_below(const DirReader& base, std::string_view relative) {
+    // A path longer than the system takes at once is opened piece by piece, each piece relative
+    // to the folder the one before it reached.
+    Fd at(-1);
+    int from = base.fd_;
+    while (relative.size() > PATH_PIECE) {
+        const std::size_t cut = relative.rfind('/', PATH_PIECE);
+        if (cut == std::string_view::npos || cut == 0) {
+            return Unexpected(ENAMETOOLONG);
+        }
+        Fd next(open_without_links(from, std::string(relative.substr(0, cut)), O_PATH));
+        if (next.get() < 0) {
+            return Unexpected(errno);
+        }
+        at = std::move(next);
+        from = at.get();
+        relative.remove_prefix(cut + 1);
+    }
+    const int fd = open_without_links(from, std::string(relative), O_RDONLY);
     if (fd < 0) {
         return Unexpected(errno);
     }
@@ -122,10 +219,6 @@ void DirReader::read_all(std::vector<char>& buffer, std::string& names,
 
 Result<FileMeta, int> DirReader::stat_entry(const char* name) const {
     return stat_at(fd_, name);
-}
-
-Result<FileMeta, int> stat_path(const std::string& path) {
-    return stat_at(AT_FDCWD, path.c_str());
 }
 
 }  // namespace moss

@@ -1,5 +1,7 @@
 // Listing one folder: open it once, read every entry with its type, and query file metadata
-// relative to the open folder.
+// relative to the open folder. Folders below a scan's root are opened relative to the root's open
+// descriptor and never through a symbolic link, so neither path length nor a folder swapped for a
+// link during the scan leads the scan astray.
 #pragma once
 
 #include <chrono>
@@ -29,8 +31,11 @@ struct FileMeta {
 // An open folder; closed when dropped.
 class DirReader {
   public:
-    // Fails with the errno of the open.
+    // Follows links, as the scanned root itself may be one. Fails with the errno of the open.
     static Result<DirReader, int> open(const std::string& path);
+    // The folder at `relative` ("a/b"; "" is `base` itself) below `base`, refusing any symbolic
+    // link on the way (ELOOP or ENOTDIR then), whatever the length of the whole path.
+    static Result<DirReader, int> open_below(const DirReader& base, std::string_view relative);
 
     DirReader(DirReader&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     DirReader& operator=(DirReader&& other) noexcept;
@@ -49,8 +54,5 @@ class DirReader {
     explicit DirReader(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
-
-// Metadata of a path, without following a final link.
-Result<FileMeta, int> stat_path(const std::string& path);
 
 }  // namespace moss

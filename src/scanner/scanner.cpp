@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/fs_dir.h"
 #include "platform/fs_mounts.h"
 #include "scanner/mount_table.h"
+#include "util/root_path.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -24,6 +26,17 @@ std::thread spawn_worker(F&& body) {
     }
 }
 
+// A worker that fails unexpectedly (out of memory, say) must not end the process: it stops the
+// scan, so every worker ends and the collector sees the events channel close.
+template <class F>
+void run_guarded(const std::shared_ptr<std::atomic<bool>>& stop, F&& body) {
+    try {
+        body();
+    } catch (...) {
+        stop->store(true);
+    }
+}
+
 // Joins or detaches every thread of the list, then drops the list.
 void release_threads(std::optional<std::vector<std::thread>>& threads, bool join) {
     if (!threads) {
@@ -39,15 +52,32 @@ void release_threads(std::optional<std::vector<std::thread>>& threads, bool join
 
 }  // namespace
 
+ScanShared::~ScanShared() {
+    FileFolder* folder = file_folders_.load();
+    while (folder != nullptr) {
+        std::unique_ptr<FileFolder> owned(folder);
+        folder = folder->next;
+    }
+}
+
+FileFolder* ScanShared::keep_file_folder(std::unique_ptr<FileFolder> folder) {
+    FileFolder* kept = folder.release();
+    kept->next = file_folders_.load();
+    while (!file_folders_.compare_exchange_weak(kept->next, kept)) {
+    }
+    return kept;
+}
+
+std::string_view ScanShared::relative_path(std::string_view os_path) const {
+    if (os_path.size() <= root_os.size()) {
+        return {};
+    }
+    return os_path.substr(root_os == "/" ? 1 : root_os.size() + 1);
+}
+
 std::string root_name_of(const std::filesystem::path& root) {
     const std::string& whole = root.native();
-    std::string trimmed = normalise_root(whole);
-    const std::size_t slash = trimmed.rfind('/');
-    std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    if (last.empty() || last == "." || last == "..") {
-        return lossy_utf8(whole);
-    }
-    return lossy_utf8(last);
+    return lossy_utf8(root_last_component(whole).value_or(whole));
 }
 
 void ScanHandle::release() {
@@ -84,13 +114,15 @@ void ScanHandle::join_workers() {
     release_threads(metadata_workers, true);
 }
 
-ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
+ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config, ScanSeams seams) {
     auto shared = std::make_shared<ScanShared>();
+    shared->seams = std::move(seams);
     shared->scan_id = NEXT_SCAN_ID.fetch_add(1);
     shared->small_dir_threshold = config.small_dir_threshold;
     std::string root_os = normalise_root(root.native());
     shared->mounts = std::make_shared<const MountTable>(
         MountTable::build(root_os, canonical_path(root_os), read_mount_table()));
+    shared->root_os = root_os;
 
     // The collector takes events in batches, so it is woken per batch rather than per event; the
     // metadata workers take file jobs in batches of up to FILE_JOB_BATCH.
@@ -115,15 +147,21 @@ ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config) {
         handle.dir_workers->push_back(
             spawn_worker([shared, dir_rx = dir_rx, dir_tx = dir_tx, file_tx = file_tx,
                           event_tx = event_tx]() mutable {
-                dir_worker_loop(std::move(shared), std::move(dir_rx), std::move(dir_tx),
-                                std::move(file_tx), std::move(event_tx));
+                const auto stop = shared->stop;
+                run_guarded(stop, [&] {
+                    dir_worker_loop(std::move(shared), std::move(dir_rx), std::move(dir_tx),
+                                    std::move(file_tx), std::move(event_tx));
+                });
             }));
     }
     for (std::uint64_t i = 0; i < config.metadata_workers; ++i) {
-        handle.metadata_workers->push_back(
-            spawn_worker([shared, file_rx = file_rx, event_tx = event_tx]() mutable {
+        handle.metadata_workers->push_back(spawn_worker([shared, file_rx = file_rx,
+                                                         event_tx = event_tx]() mutable {
+            const auto stop = shared->stop;
+            run_guarded(stop, [&] {
                 metadata_worker_loop(std::move(shared), std::move(file_rx), std::move(event_tx));
-            }));
+            });
+        }));
     }
     handle.events = std::move(event_rx);
     return handle;

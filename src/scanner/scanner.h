@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,25 @@
 namespace moss {
 
 struct MountTable;
+class DirReader;
+
+// Test seams, called on the worker threads; empty in real scans.
+struct ScanSeams {
+    // Before a directory worker opens a folder below the root, with the folder's OS path.
+    std::function<void(const std::string& path)> before_open;
+    // Before a metadata worker handles a batch of file jobs.
+    std::function<void()> before_file_batch;
+};
+
+// A folder whose files the metadata workers read, named once for all of its file jobs. The scan
+// keeps it until the scan's state goes; its names go as soon as its last file has been read.
+struct FileFolder {
+    std::string path;  // OS path bytes
+    NodeIndex id = 0;
+    std::string names;  // the folder's listing: each file job names a span of it
+    std::atomic<std::uint64_t> unread{0};
+    FileFolder* next = nullptr;  // the scan's list of such folders
+};
 
 // File jobs a metadata worker takes from its channel at once.
 inline constexpr std::size_t FILE_JOB_BATCH = 32;
@@ -40,8 +60,26 @@ struct ScanShared {
     // Wake idle workers of both job channels once Finished is sent, so that they end at once
     // instead of after their idle wait (the console run joins them before it prints).
     std::vector<ChannelWaker> job_wakers;
+    // The root as the jobs spell it (see normalise_root), and its open folder: set by the worker
+    // that lists the root before any other job exists. Every folder below it is opened relative
+    // to it, so the scan holds this one descriptor however many jobs are queued.
+    std::string root_os;
+    std::shared_ptr<const DirReader> root;
+    ScanSeams seams;
+
+    ScanShared() = default;
+    ScanShared(const ScanShared&) = delete;
+    ScanShared& operator=(const ScanShared&) = delete;
+    ~ScanShared();
 
     bool stopped() const { return stop->load(std::memory_order_relaxed); }
+    // Takes the folder over for the rest of the scan; safe from any worker.
+    FileFolder* keep_file_folder(std::unique_ptr<FileFolder> folder);
+    // The path of a folder below the root relative to the root ("" for the root itself).
+    std::string_view relative_path(std::string_view os_path) const;
+
+  private:
+    std::atomic<FileFolder*> file_folders_{nullptr};
 };
 
 struct DirJob {
@@ -49,11 +87,17 @@ struct DirJob {
     NodeIndex id = 0;
 };
 
+// A file's folder and the span of its name in the folder's listing: no path per file, so a folder
+// of millions of files queues a few bytes per file.
 struct FileJob {
-    std::string path;  // OS path bytes
-    std::string name;  // lossy UTF-8
+    FileFolder* folder = nullptr;
+    std::uint32_t name_offset = 0;
+    std::uint32_t name_size = 0;
     NodeIndex id = 0;
-    NodeIndex parent = 0;
+
+    std::string_view name() const {
+        return std::string_view(folder->names).substr(name_offset, name_size);
+    }
 };
 
 class ScanHandle {
@@ -80,8 +124,9 @@ class ScanHandle {
 };
 
 // Announces the root, queues its listing and starts the workers. Never fails: a root that cannot
-// be listed gives an Error event.
-ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config);
+// be listed gives an Error event. A worker that fails unexpectedly stops the whole scan, which then
+// ends without Finished once every worker is gone.
+ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config, ScanSeams seams = {});
 
 // The two worker loops; start_scan runs them on their own threads.
 void dir_worker_loop(std::shared_ptr<ScanShared> shared, Receiver<DirJob> dir_jobs,

@@ -5,7 +5,9 @@
 // hot path. Two rules keep the collector's view exact: a worker's events are sent before it sends
 // any job (so a folder's NewDir precedes every event naming it as parent), and before it lowers a
 // pending counter (so Finished can only follow every other event).
+#include <cerrno>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,10 +96,22 @@ void push_file_result(EventBuffer& events, NodeIndex id, NodeIndex parent, std::
     }
 }
 
-struct Entry {
-    std::uint32_t name_offset;
-    std::uint32_t name_size;
-};
+// Folders of the scan below its root are opened relative to the root's descriptor, never
+// through a link; the root itself is opened by its path, links and all.
+Result<DirReader, int> open_folder(const ScanShared& shared, const std::string& path,
+                                   bool is_root) {
+    if (is_root) {
+        return DirReader::open(path);
+    }
+    if (!shared.root) {
+        return Unexpected(EBADF);  // unreachable: no job below the root exists before it is open
+    }
+    return DirReader::open_below(*shared.root, shared.relative_path(path));
+}
+
+// Listing scratch above this many entries is given back after the folder, so one huge folder
+// does not hold its memory for the rest of the scan.
+constexpr std::size_t KEPT_SCRATCH = 64 * 1024;
 
 // Scratch space one directory worker reuses for every folder it lists.
 struct DirWorker {
@@ -109,34 +123,80 @@ struct DirWorker {
     std::vector<char> buffer{};
     std::string names{};
     std::vector<RawEntry> raw{};
-    std::vector<Entry> dirs{};
-    std::vector<Entry> files{};
     std::vector<DirJob> new_dir_jobs{};
     std::vector<FileJob> new_file_jobs{};
     std::string name_z{};
 
-    std::string_view name_of(const Entry& e) const {
+    std::string_view name_of(const RawEntry& e) const {
         return std::string_view(names).substr(e.name_offset, e.name_size);
     }
 
-    bool end_folder() { return finish_jobs(shared, shared.pending_dirs, 1, events); }
+    bool end_folder() {
+        if (raw.capacity() > KEPT_SCRATCH) {
+            raw = std::vector<RawEntry>();
+            names = std::string();
+        }
+        return finish_jobs(shared, shared.pending_dirs, 1, events);
+    }
+
+    // Hands the folder's files to the metadata workers. Returns true when this worker sent
+    // Finished.
+    bool queue_files(const DirJob& job, std::uint64_t file_count) {
+        shared.pending_files.fetch_add(file_count);
+        auto folder = std::make_unique<FileFolder>();
+        folder->path = job.path;
+        folder->id = job.id;
+        std::uint64_t dropped = 0;
+        for (const RawEntry& e : raw) {
+            if (e.type == EntryType::Symlink || e.type == EntryType::Directory) {
+                continue;
+            }
+            if (shared.stopped()) {
+                ++dropped;
+                continue;
+            }
+            const NodeIndex id = shared.next_node_id.fetch_add(1);
+            new_file_jobs.push_back(FileJob{nullptr, e.name_offset, e.name_size, id});
+        }
+        folder->names = std::move(names);
+        names = std::string();
+        folder->unread.store(new_file_jobs.size());
+        FileFolder* kept = shared.keep_file_folder(std::move(folder));
+        for (FileJob& j : new_file_jobs) {
+            j.folder = kept;
+        }
+        file_jobs.send_batch(new_file_jobs);
+        return dropped != 0 && finish_jobs(shared, shared.pending_files, dropped, events);
+    }
 
     // Returns true when this worker sent Finished.
     bool handle(DirJob job) {
         if (shared.stopped()) {
             return end_folder();
         }
-        auto reader = DirReader::open(job.path);
+        const bool is_root = job.id == 0;
+        if (!is_root && shared.seams.before_open) {
+            shared.seams.before_open(job.path);
+        }
+        auto reader = open_folder(shared, job.path, is_root);
         if (!reader) {
             events.push(ScanEvent::Error{job.id, job.id, last_component(job.path),
                                          os_error_text(reader.error())});
             return end_folder();
         }
+        DirReader* folder = &*reader;
+        std::shared_ptr<DirReader> root;
+        if (is_root) {
+            // Published before any job below the root is sent, which orders it for the workers.
+            root = std::make_shared<DirReader>(std::move(*reader));
+            shared.root = root;
+            folder = root.get();
+        }
         names.clear();
         raw.clear();
-        dirs.clear();
-        files.clear();
-        reader->read_all(buffer, names, raw);
+        folder->read_all(buffer, names, raw);
+        std::uint64_t dir_count = 0;
+        std::uint64_t file_count = 0;
         for (const RawEntry& e : raw) {
             if (shared.stopped()) {
                 return end_folder();
@@ -144,12 +204,14 @@ struct DirWorker {
             if (e.type == EntryType::Symlink) {
                 continue;  // links are neither followed nor counted
             }
-            (e.type == EntryType::Directory ? dirs : files)
-                .push_back(Entry{e.name_offset, e.name_size});
+            ++(e.type == EntryType::Directory ? dir_count : file_count);
         }
-        const std::uint64_t entry_count = dirs.size() + files.size();
+        const std::uint64_t entry_count = dir_count + file_count;
 
-        for (const Entry& d : dirs) {
+        for (const RawEntry& d : raw) {
+            if (d.type != EntryType::Directory) {
+                continue;
+            }
             std::string path = join_os_path(job.path, name_of(d));
             std::string name = lossy_utf8(name_of(d));
             const NodeIndex id = shared.next_node_id.fetch_add(1);
@@ -167,35 +229,69 @@ struct DirWorker {
             dir_jobs.send_batch(new_dir_jobs);
         }
 
-        if (files.size() > shared.small_dir_threshold) {
-            shared.pending_files.fetch_add(files.size());
-            std::uint64_t dropped = 0;
-            for (const Entry& f : files) {
-                if (shared.stopped()) {
-                    ++dropped;
-                    continue;
-                }
-                const NodeIndex id = shared.next_node_id.fetch_add(1);
-                new_file_jobs.push_back(FileJob{join_os_path(job.path, name_of(f)),
-                                                lossy_utf8(name_of(f)), id, job.id});
-            }
-            file_jobs.send_batch(new_file_jobs);
-            if (dropped != 0 && finish_jobs(shared, shared.pending_files, dropped, events)) {
+        if (file_count > shared.small_dir_threshold) {
+            if (queue_files(job, file_count)) {
                 return true;
             }
         } else {
-            for (const Entry& f : files) {
+            for (const RawEntry& f : raw) {
+                if (f.type == EntryType::Symlink || f.type == EntryType::Directory) {
+                    continue;
+                }
                 if (shared.stopped()) {
                     break;
                 }
                 const NodeIndex id = shared.next_node_id.fetch_add(1);
                 name_z.assign(name_of(f));
                 push_file_result(events, id, job.id, lossy_utf8(name_of(f)),
-                                 reader->stat_entry(name_z.c_str()));
+                                 folder->stat_entry(name_z.c_str()));
             }
         }
         events.push(ScanEvent::DirListed{job.id, entry_count});
         return end_folder();
+    }
+};
+
+// Reads the files of one batch of file jobs, opening each folder once for its run of jobs.
+struct MetadataWorker {
+    ScanShared& shared;
+    EventBuffer events;
+    std::string name_z{};
+
+    // The jobs of one folder arrive together, so the folder is opened once per run of them.
+    void handle(std::vector<FileJob>& jobs) {
+        std::size_t start = 0;
+        while (start < jobs.size()) {
+            FileFolder* folder = jobs[start].folder;
+            std::size_t end = start;
+            while (end < jobs.size() && jobs[end].folder == folder) {
+                ++end;
+            }
+            handle_run(*folder, jobs.data() + start, end - start);
+            // The last reader of a folder's names lets them go.
+            if (folder->unread.fetch_sub(end - start) == end - start) {
+                std::string().swap(folder->names);
+            }
+            start = end;
+        }
+    }
+
+    void handle_run(const FileFolder& folder, const FileJob* jobs, std::size_t count) {
+        if (shared.stopped()) {
+            return;
+        }
+        const auto opened = open_folder(shared, folder.path, false);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (shared.stopped()) {
+                return;
+            }
+            const FileJob& job = jobs[k];
+            name_z.assign(job.name());
+            const Result<FileMeta, int> meta =
+                opened ? opened->stat_entry(name_z.c_str())
+                       : Result<FileMeta, int>(Unexpected(opened.error()));
+            push_file_result(events, job.id, folder.id, lossy_utf8(job.name()), meta);
+        }
     }
 };
 
@@ -229,7 +325,7 @@ void dir_worker_loop(std::shared_ptr<ScanShared> shared, Receiver<DirJob> dir_jo
 
 void metadata_worker_loop(std::shared_ptr<ScanShared> shared, Receiver<FileJob> file_jobs,
                           Sender<ScanEvent> events_sender) {
-    EventBuffer events(std::move(events_sender), shared->scan_id);
+    MetadataWorker worker{*shared, EventBuffer(std::move(events_sender), shared->scan_id)};
     std::vector<FileJob> jobs;
     jobs.reserve(FILE_JOB_BATCH);
     for (;;) {
@@ -240,34 +336,16 @@ void metadata_worker_loop(std::shared_ptr<ScanShared> shared, Receiver<FileJob> 
         RecvStatus status = file_jobs.recv_batch_until(std::chrono::steady_clock::time_point::min(),
                                                        jobs, FILE_JOB_BATCH);
         if (status == RecvStatus::Timeout) {
-            events.wake();
+            worker.events.wake();
             status = file_jobs.recv_batch_until(std::chrono::steady_clock::now() + IDLE_WAIT, jobs,
                                                 FILE_JOB_BATCH);
         }
         if (status == RecvStatus::Ok) {
-            // Jobs of one folder arrive together: open it once and query its files relative to
-            // it, so the kernel resolves the long path once per batch rather than per file.
-            std::optional<DirReader> folder;
-            NodeIndex folder_id = NO_PARENT;
-            for (FileJob& job : jobs) {
-                if (shared->stopped()) {
-                    continue;
-                }
-                const std::size_t slash = job.path.rfind('/');
-                if (job.parent != folder_id && slash != std::string::npos) {
-                    folder_id = job.parent;
-                    auto opened = DirReader::open(job.path.substr(0, slash == 0 ? 1 : slash));
-                    folder.reset();
-                    if (opened) {
-                        folder.emplace(std::move(*opened));
-                    }
-                }
-                auto meta = folder && slash != std::string::npos
-                                ? folder->stat_entry(job.path.c_str() + slash + 1)
-                                : stat_path(job.path);
-                push_file_result(events, job.id, job.parent, std::move(job.name), meta);
+            if (shared->seams.before_file_batch) {
+                shared->seams.before_file_batch();
             }
-            if (finish_jobs(*shared, shared->pending_files, jobs.size(), events)) {
+            worker.handle(jobs);
+            if (finish_jobs(*shared, shared->pending_files, jobs.size(), worker.events)) {
                 return;
             }
         } else if (status == RecvStatus::Disconnected || idle_and_done(*shared)) {

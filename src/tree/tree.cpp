@@ -20,6 +20,8 @@ WallTime from_ns(std::int64_t ns) {
     return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::nanoseconds(ns)));
 }
 
+static_assert(Tree::MAX_NAME_BYTES == MAX_NAME_LEN, "the name limit must match the record layout");
+
 // Cuts at a character boundary so a long name stays valid text.
 std::string_view clamp_name(std::string_view name) {
     if (name.size() <= MAX_NAME_LEN) {

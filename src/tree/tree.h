@@ -98,6 +98,8 @@ class Tree {
   public:
     // Largest arena this layout can hold; ids at or beyond it are refused.
     static constexpr NodeIndex MAX_NODES = 0xFFFF'FFF0u;
+    // Longest name a node keeps (1 MiB less one byte); a longer one is cut at a character edge.
+    static constexpr std::uint64_t MAX_NAME_BYTES = (std::uint64_t{1} << 20) - 1;
 
     // The root's index; 0 for every scanned tree.
     NodeIndex root = 0;

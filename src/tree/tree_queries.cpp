@@ -3,6 +3,7 @@
 #include "tree/list_items.h"
 #include "tree/tree.h"
 #include "tree/tree_storage.h"
+#include "util/root_path.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -60,22 +61,22 @@ std::filesystem::path Tree::node_path(NodeIndex index) const {
 
 namespace {
 
-// Where the scanned folder lies: its parent, or nothing for "/" (whose name is the whole path).
-// Trailing separators are ignored, as the root's name ignores them.
+// Where the scanned folder lies: the root path without its last component. Nothing when the root
+// node is named by the whole path ("/", ".", "a/..", see root_name_of), which then says where it
+// lies by itself.
 std::optional<std::filesystem::path> root_base(
     const std::optional<std::filesystem::path>& root_path) {
     if (!root_path) {
         return std::nullopt;
     }
-    std::string text = root_path->native();
-    while (text.size() > 1 && text.back() == '/') {
-        text.pop_back();
-    }
-    const std::filesystem::path trimmed(text);
-    if (!trimmed.has_relative_path()) {
+    const std::string& text = root_path->native();
+    const auto last = root_last_component(text);
+    if (!last) {
         return std::nullopt;
     }
-    return trimmed.parent_path();
+    // Everything before the last component, its separators included ("" for a bare name).
+    return std::filesystem::path(
+        text.substr(0, static_cast<std::size_t>(last->data() - text.data())));
 }
 
 }  // namespace

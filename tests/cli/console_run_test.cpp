@@ -311,3 +311,53 @@ TEST(ConsoleRun, OddNamesStayValidJsonAndShowAsLossyText) {
 
 }  // namespace
 }  // namespace moss
+
+namespace moss {
+namespace {
+
+TEST(ConsoleRun, OutputThatCannotBeWrittenEndsWithExitOneAndOneErrorLine) {
+    TempDir tree;
+    tree.file("x.txt", 10);
+    struct Case {
+        testing::StdoutTarget target;
+        std::string error;
+    };
+    const Case cases[] = {{testing::StdoutTarget::DevFull, "No space left on device (os error 28)"},
+                          {testing::StdoutTarget::Closed, "Bad file descriptor (os error 9)"}};
+    for (const Case& c : cases) {
+        for (const char* format : {"summary", "json", "top"}) {
+            RunOptions options;
+            options.stdout_to = c.target;
+            const auto result = run_checked({"--cli", "-f", format, tree.text()}, options);
+            EXPECT_EQ(result.exit_code, 1) << format << " " << c.error;
+            EXPECT_EQ(result.err, "Error: could not write the output: " + c.error + "\n");
+        }
+    }
+}
+
+TEST(ConsoleRun, ControlCharactersOfNamesNeverReachTheTerminal) {
+    TempDir tree;
+    const std::filesystem::path root = tree.folder("esc\x1b[2Jdir");
+    tree.file("esc\x1b[2Jdir/a\nb\x7f\xc2\x85.txt", 5);
+    const std::string shown_root = tree.text() + "/esc\uFFFD[2Jdir";
+    const std::string header = "Scanning: " + shown_root + " (SSD)\n\n";
+
+    const auto summary = run_checked({"--cli", root.native()});
+    expect_clean_run(summary);
+    EXPECT_TRUE(
+        summary.out.starts_with(header + DOUBLE_RULE + "  Path:        " + shown_root + "\n"))
+        << summary.out;
+
+    const auto top = run_checked({"--cli", "-f", "top", root.native()});
+    expect_clean_run(top);
+    EXPECT_NE(top.out.find(")  esc\uFFFD[2Jdir/a\uFFFDb\uFFFD\uFFFD.txt\n"), std::string::npos)
+        << top.out;
+
+    // JSON escapes them itself and keeps the name as it is.
+    const auto json = run_checked({"--cli", "-f", "json", root.native()});
+    const auto document = nlohmann::json::parse(json.out.substr(json.out.find("\n\n") + 2));
+    EXPECT_EQ(document["children"][0]["name"], "a\nb\x7f\xc2\x85.txt");
+}
+
+}  // namespace
+}  // namespace moss

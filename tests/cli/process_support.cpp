@@ -89,6 +89,13 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& args,
         return std::nullopt;
     if (child == 0) {
         ::dup2(out_pipe[1], STDOUT_FILENO);
+        if (options.stdout_to == StdoutTarget::DevFull) {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0)
+                ::_exit(125);
+        } else if (options.stdout_to == StdoutTarget::Closed) {
+            ::close(STDOUT_FILENO);
+        }
         ::dup2(err_pipe[1], STDERR_FILENO);
         const int null_in = ::open("/dev/null", O_RDONLY);
         if (null_in >= 0)

@@ -15,9 +15,12 @@ struct ProgramRun {
     int exit_code = -1;  // -1 when the child did not exit normally
 };
 
+enum class StdoutTarget { Pipe, DevFull, Closed };
+
 struct RunOptions {
     bool as_nobody = false;       // drop to user nobody before exec (only works as root)
     bool without_display = true;  // no DISPLAY or WAYLAND_DISPLAY: a window cannot open
+    StdoutTarget stdout_to = StdoutTarget::Pipe;  // out stays empty unless it is the pipe
 };
 
 // `args` follow the program name. Gives nothing when the child could not be started or did not

@@ -144,8 +144,17 @@ TEST(ConfigReader, FollowsTheReadingRules) {
         {"legend duplicate key", R"({"legend_size": {"width": 1, "width": 2, "height": 3}})",
          std::nullopt},
         {"legend string value", R"({"legend_size": {"width": "1", "height": 3}})", std::nullopt},
-        {"huge legend becomes infinite", R"({"legend_size": {"width": 1e300, "height": 3}})",
-         with_legend(std::numeric_limits<float>::infinity(), 3)},
+        {"legend width beyond the float range is the default",
+         R"({"legend_size": {"width": 1e300, "height": 3}})", with_legend(200, 3)},
+        {"window values beyond the float range are their defaults",
+         R"({"window_state": [1e39, 2, 3, -1e39, true, false]})",
+         [] {
+             Config c;
+             c.window_state = {100, 2, 3, 800, true, false};
+             return c;
+         }()},
+        {"largest float stays", R"({"legend_size": [3.4028234e38, 3]})",
+         with_legend(std::numeric_limits<float>::max(), 3)},
         {"window as object",
          R"({"window_state": {"maximized": false, "x": 1, "y": 2, "width": 3, "height": 4,
              "fullscreen": true}})",
@@ -230,6 +239,42 @@ TEST_F(ConfigFile, UnusableFilesGiveDefaultsAndStayUntouched) {
         EXPECT_EQ(Config::load(env), Config{});
         EXPECT_EQ(testing::read_text(file), text);
     }
+}
+
+// None of these may hang the start or fill the memory: each reads as a damaged file.
+TEST_F(ConfigFile, PipesDevicesAndHugeFilesGiveDefaults) {
+    std::filesystem::create_directories(file.parent_path());
+    using Make = void (*)(const std::filesystem::path&);
+    const Make makers[] = {
+        [](const std::filesystem::path& at) { ASSERT_TRUE(testing::make_fifo(at)); },
+        [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+        [](const std::filesystem::path& at) {
+            // Valid settings followed by more spaces than any settings file holds.
+            std::string text = "{\"theme\": \"Dark\"}";
+            text.resize(std::size_t{5} << 20, ' ');
+            testing::write_text(at, text);
+        },
+    };
+    for (const Make make : makers) {
+        std::filesystem::remove(file);
+        make(file);
+        EXPECT_EQ(Config::load(env), Config{});
+    }
+}
+
+TEST_F(ConfigFile, SavingThroughALinkWritesItsTargetAndKeepsTheMode) {
+    const std::filesystem::path real = home.path() / "dotfiles" / "moss.json";
+    testing::write_text(real, "{}");
+    std::filesystem::permissions(real, std::filesystem::perms(0644));
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink("../../dotfiles/moss.json", file);
+    Config config;
+    config.theme = Theme::Dark;
+    ASSERT_TRUE(config.save(env).has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(Config::load(env), config);
+    EXPECT_EQ(testing::count_entries(real.parent_path()), 1u) << "no temporary file left";
 }
 
 TEST_F(ConfigFile, NoFoldersMeansNoDataDir) {

@@ -7,6 +7,7 @@
 
 #include "config/test_env.h"
 #include "history/sample_scan.h"
+#include "support/child_process.h"
 
 namespace moss {
 namespace {
@@ -244,6 +245,35 @@ TEST(HistoryIndexFile, SavesAtomicallyAndReadsBack) {
     EXPECT_EQ(failed.error().display(), "JSON error: path contains invalid UTF-8 characters");
     EXPECT_EQ(*HistoryIndex::read(path), index) << "the old file stays whole";
     EXPECT_EQ(testing::count_entries(folder.path()), 1u);
+}
+
+TEST(HistoryIndexFile, PipesDevicesAndHugeFilesAreUnreadable) {
+    testing::TempDir folder;
+    const auto pipe = folder.path() / "pipe.json";
+    ASSERT_TRUE(testing::make_fifo(pipe));
+    const auto zero = folder.path() / "zero.json";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto huge = folder.path() / "huge.json";
+    std::string text = "{\"entries\": []}";
+    text.resize(INDEX_MAX_BYTES + 1, ' ');
+    testing::write_text(huge, text);
+    for (const auto& path : {pipe, zero, huge}) {
+        EXPECT_FALSE(HistoryIndex::read(path).has_value()) << path;
+    }
+}
+
+TEST(HistoryIndexFile, SavingThroughALinkWritesItsTarget) {
+    testing::TempDir folder;
+    const auto real = folder.path() / "real.json";
+    const auto link = folder.path() / "index.json";
+    testing::write_text(real, "{}");
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    std::filesystem::create_symlink("real.json", link);
+    HistoryIndex index{{sample_entry()}};
+    ASSERT_TRUE(index.save(link).has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(*HistoryIndex::read(real), index);
 }
 
 }  // namespace

@@ -205,6 +205,8 @@ TEST(SavedScanFile, EveryDecoderErrorHasItsText) {
          ser + "overflow deserializing SystemTime"},
         {"huge text length", "root_path", 0, le64(~0ull),
          ser + "io error: failed to fill whole buffer"},
+        {"name longer than a node keeps", "node1.name", 0, le64(1u << 20),
+         ser + "name of 1048576 bytes is longer than 1048575 bytes"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,8 +255,12 @@ TEST(SavedScanFile, HugeCountsAtTheEndFailWithoutReservingTheirSize) {
     const std::size_t count_at = golden.at("node0") - 8;
     EXPECT_EQ(error_text(golden.str().substr(0, count_at) + le64(~0ull >> 1)),
               "Serialization error: io error: failed to fill whole buffer");
-    EXPECT_EQ(error_text(golden.str().substr(0, count_at) + le64(1) + le64(~0ull)),
+    // The longest name a node keeps, announced but never sent.
+    EXPECT_EQ(error_text(golden.str().substr(0, count_at) + le64(1) + le64((1u << 20) - 1)),
               "Serialization error: io error: failed to fill whole buffer");
+    EXPECT_EQ(error_text(golden.str().substr(0, count_at) + le64(1) + le64(~0ull)),
+              "Serialization error: name of 18446744073709551615 bytes is longer than 1048575 "
+              "bytes");
 }
 
 Tree tree_of(std::vector<Node> nodes, NodeIndex root) {
@@ -291,6 +297,7 @@ TEST(SavedScanFile, TreesThatCannotBeWalkedAreRefused) {
         {tree_of({folder(std::nullopt, {}), folder(2, {2}), folder(1, {1})}, 0),
          "node 1 is its own ancestor"},
         {tree_of({folder(0, {0})}, 0), "node 0 is its own ancestor"},
+        {tree_of({folder(std::nullopt, {1}), folder(0, {})}, 1), "root 1 names parent 0"},
     };
     for (const auto& [tree, expected] : cases) {
         SavedScan scan = sample_scan();
@@ -312,6 +319,22 @@ void expect_walkable(const Tree& tree) {
         for (std::uint32_t child : tree.node(i).children()) {
             ASSERT_TRUE(tree.contains(child));
         }
+    }
+}
+
+// The fuzzers start from these files too.
+TEST(SavedScanFile, HostileCorpusFilesAreRefusedWithTheirReason) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(MOSS_SOURCE_DIR) / "fuzz" / "corpus" / "saved_scan";
+    const std::string prefix = "Serialization error: Serialization error: ";
+    const std::pair<const char*, std::string> cases[] = {
+        {"root_with_parent.bin", prefix + "invalid tree: root 1 names parent 0"},
+        {"long_name.bin", prefix + "name of 1048576 bytes is longer than 1048575 bytes"},
+    };
+    for (const auto& [file, expected] : cases) {
+        auto read = read_saved_scan(corpus / file);
+        ASSERT_FALSE(read.has_value()) << file;
+        EXPECT_EQ(read.error().display(), expected);
     }
 }
 
