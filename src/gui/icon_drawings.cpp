@@ -118,10 +118,10 @@ constexpr IconEntry kIcons[kIconCount] = {
 
 #define MOSS_STRIPE(y) "<rect y=\"" y "\" width=\"3\" height=\"0.153846\" fill=\"#B22234\"/>"
 #define MOSS_STAR(x, y) "<circle cx=\"" x "\" cy=\"" y "\" r=\"0.035\"/>"
-#define MOSS_SIX(y)      \
-    MOSS_STAR("0.12", y) \
-    MOSS_STAR("0.32", y) \
-    MOSS_STAR("0.52", y) MOSS_STAR("0.72", y) MOSS_STAR("0.92", y) MOSS_STAR("1.12", y)
+#define MOSS_SIX(y)                                                                     \
+    MOSS_STAR("0.12", y)                                                                \
+    MOSS_STAR("0.32", y) MOSS_STAR("0.52", y) MOSS_STAR("0.72", y) MOSS_STAR("0.92", y) \
+        MOSS_STAR("1.12", y)
 #define MOSS_FIVE(y)     \
     MOSS_STAR("0.22", y) \
     MOSS_STAR("0.42", y) MOSS_STAR("0.62", y) MOSS_STAR("0.82", y) MOSS_STAR("1.02", y)
