@@ -12,28 +12,12 @@ namespace {
 
 using std::chrono::seconds;
 
-class FrameOnScreen : public ::testing::Test {
+class FrameOnScreen : public OnScreen {
   protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        display_ = display;
-    }
-
     // Placed apart from the other screen tests' windows.
     void place_window(int x, int y) {
-        write_config(home_, R"({"theme": "Dark", "language": "English",)"
-                            R"( "legend_size": {"width": 200, "height": 400},)"
-                            R"( "window_state": {"x": )" +
-                                std::to_string(x) + R"(, "y": )" + std::to_string(y) +
-                                R"(, "width": 800, "height": 500,)"
-                                R"( "fullscreen": false, "maximized": false}})");
+        write_config(home_, stored_settings("Dark", x, y, 800, 500, false, false));
     }
-
-    std::string display_;
-    testing::TempDir home_;
 };
 
 TEST_F(FrameOnScreen, CtrlTAndCtrlWChangeTheTabStrip) {
