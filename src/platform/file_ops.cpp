@@ -53,6 +53,13 @@ Result<void, std::string> remove_file(const std::filesystem::path& file) {
     return {};
 }
 
+Result<void, std::string> remove_file_unless_gone(const std::filesystem::path& file) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        return Unexpected(file.string() + ": " + os_error_text(errno));
+    }
+    return {};
+}
+
 Result<ReadFile, std::string> ReadFile::open(const std::filesystem::path& file) {
     int fd;
     do {

@@ -21,6 +21,10 @@ bool has_readable_metadata(const std::filesystem::path& path);
 // Removes one file (never a folder).
 Result<void, std::string> remove_file(const std::filesystem::path& file);
 
+// Removes one file; a file that is already gone (ENOENT) is success. Any other failure is the
+// path and the system's text.
+Result<void, std::string> remove_file_unless_gone(const std::filesystem::path& file);
+
 // A file opened for reading; closed when dropped.
 class ReadFile {
   public:
