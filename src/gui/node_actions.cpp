@@ -69,8 +69,9 @@ DesktopServices system_desktop() {
 
 void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toasts& toasts,
                            Instant now, const DesktopServices& desktop) {
-    const NodeUse use =
-        action == NodeAction::Copy || action == NodeAction::Reveal ? NodeUse::Read : NodeUse::Change;
+    const NodeUse use = action == NodeAction::Copy || action == NodeAction::Reveal
+                            ? NodeUse::Read
+                            : NodeUse::Change;
     const auto path = checked_node_path(tab, node, use);
     if (!path) {
         return;
