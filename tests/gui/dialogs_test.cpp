@@ -4,13 +4,13 @@
 #include "gui/dialogs/dialog_frame.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/rename_name.h"
-#include "gui/headless_support.h"
+#include "gui/ui_driver_support.h"
 #include "gui/views.h"
 
 namespace moss {
 namespace {
 
-using testing::HeadlessUi;
+using testing::UiDriver;
 using testing::painted_box;
 
 constexpr const char* kRenameWindow = "Переименовать##moss_dialog";
@@ -44,7 +44,7 @@ TEST(RenameName, RefusesNamesThatNameNoPlainFile) {
 }
 
 struct RenameRun {
-    HeadlessUi& ui;
+    UiDriver& ui;
     std::string name;
     DialogResult result = DialogResult::Undecided;
 
@@ -57,7 +57,7 @@ struct RenameRun {
 };
 
 TEST(RenameDialog, EnterAndOkConfirmOnlyUsableNames) {
-    HeadlessUi ui;
+    UiDriver ui;
     for (const char* refused : {"", ".", "..", "a/b"}) {
         SCOPED_TRACE(refused);
         RenameRun run{ui, refused};
@@ -88,7 +88,7 @@ TEST(RenameDialog, EnterAndOkConfirmOnlyUsableNames) {
 }
 
 TEST(RenameDialog, TypingGoesIntoTheFieldEvenAfterAClickElsewhere) {
-    HeadlessUi ui;
+    UiDriver ui;
     RenameRun run{ui, "old"};
     run.frame();  // asks for the focus
     run.frame();  // the field is being edited, its text selected
@@ -106,7 +106,7 @@ TEST(RenameDialog, TypingGoesIntoTheFieldEvenAfterAClickElsewhere) {
 }
 
 TEST(RenameDialog, CancelAndEscapeCancel) {
-    HeadlessUi ui;
+    UiDriver ui;
     RenameRun run{ui, "old"};
     run.frame();
     run.frame();  // the first frame only measures the window
@@ -126,7 +126,7 @@ TEST(RenameDialog, CancelAndEscapeCancel) {
 }
 
 TEST(RenameDialog, AClickThatEndsInADragIsNoClick) {
-    HeadlessUi ui;
+    UiDriver ui;
     RenameRun run{ui, "fine"};
     run.frame();
     run.frame();
@@ -146,7 +146,7 @@ TEST(RenameDialog, AClickThatEndsInADragIsNoClick) {
 }
 
 TEST(ConfirmModal, ButtonsDecideAndTheBackdropIsPaintedOnce) {
-    HeadlessUi ui;
+    UiDriver ui;
     DialogResult first = DialogResult::Undecided;
     DialogResult second = DialogResult::Undecided;
     auto both = [&](Frame& frame) {

@@ -16,12 +16,12 @@
 
 namespace moss::testing {
 
-class HeadlessUi {
+class UiDriver {
   public:
-    explicit HeadlessUi(ImVec2 display = ImVec2(1200, 800));
-    ~HeadlessUi();
-    HeadlessUi(const HeadlessUi&) = delete;
-    HeadlessUi& operator=(const HeadlessUi&) = delete;
+    explicit UiDriver(ImVec2 display = ImVec2(1200, 800));
+    ~UiDriver();
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
 
     // One frame at `now`: pointer and keys as set, `body` between NewFrame and Render. The key
     // list is emptied afterwards; the pointer stays where it is.

@@ -1,11 +1,11 @@
-#include "gui/headless_support.h"
+#include "gui/ui_driver_support.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace moss::testing {
 
-HeadlessUi::HeadlessUi(ImVec2 display) {
+UiDriver::UiDriver(ImVec2 display) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -18,16 +18,16 @@ HeadlessUi::HeadlessUi(ImVec2 display) {
     io.DeltaTime = 1.0f / 60.0f;
 }
 
-HeadlessUi::~HeadlessUi() {
+UiDriver::~UiDriver() {
     ImGui::DestroyContext();
 }
 
-Frame HeadlessUi::run(const std::function<void(Frame&)>& body) {
+Frame UiDriver::run(const std::function<void(Frame&)>& body) {
     now += std::chrono::milliseconds(16);
     return run(body, now);
 }
 
-Frame HeadlessUi::run(const std::function<void(Frame&)>& body, Instant at) {
+Frame UiDriver::run(const std::function<void(Frame&)>& body, Instant at) {
     now = at;
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = pointer_;
@@ -48,7 +48,7 @@ Frame HeadlessUi::run(const std::function<void(Frame&)>& body, Instant at) {
     return frame;
 }
 
-void HeadlessUi::click(ImVec2 at, const std::function<void(Frame&)>& body,
+void UiDriver::click(ImVec2 at, const std::function<void(Frame&)>& body,
                        ImGuiMouseButton button) {
     move_pointer(at);
     hold(button, true);
