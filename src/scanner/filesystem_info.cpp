@@ -1,5 +1,7 @@
 #include "scanner/filesystem_info.h"
 
+#include "util/text_case.h"
+
 namespace moss {
 
 std::string FilesystemInfo::volume_label() const {
@@ -9,13 +11,7 @@ std::string FilesystemInfo::volume_label() const {
     } else if (device_name && !device_name->empty()) {
         name = *device_name;
     } else {
-        // Filesystem type names are ASCII on this platform.
-        name = fs_type;
-        for (char& c : name) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        name = upper_case(fs_type);
     }
     return name.empty() ? std::string("/") : name + " /";
 }
