@@ -9,15 +9,20 @@ std::string FilesystemInfo::volume_label() const {
     } else if (device_name && !device_name->empty()) {
         name = *device_name;
     } else {
-        // Filesystem type names are ASCII on this platform.
-        name = fs_type;
-        for (char& c : name) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        name = fs_type_upper();
     }
     return name.empty() ? std::string("/") : name + " /";
+}
+
+std::string FilesystemInfo::fs_type_upper() const {
+    // Filesystem type names are ASCII on this platform.
+    std::string upper = fs_type;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
 }
 
 }  // namespace moss
