@@ -11,9 +11,13 @@ std::string FilesystemInfo::volume_label() const {
     } else if (device_name && !device_name->empty()) {
         name = *device_name;
     } else {
-        name = upper_case(fs_type);
+        name = fs_type_upper();
     }
     return name.empty() ? std::string("/") : name + " /";
+}
+
+std::string FilesystemInfo::fs_type_upper() const {
+    return upper_case(fs_type);
 }
 
 }  // namespace moss

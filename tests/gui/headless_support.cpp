@@ -1,13 +1,8 @@
 #include "gui/headless_support.h"
 
-namespace moss::testing {
+#include <memory>
 
-TextureLoader fake_texture_loader() {
-    return [](RgbaImage image, std::string name) -> TextureHandle {
-        return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
-                                               std::move(name), nullptr);
-    };
-}
+namespace moss::testing {
 
 void HeadlessFrames::SetUp() {
     ImGui::CreateContext();
@@ -20,40 +15,63 @@ void HeadlessFrames::SetUp() {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     io.DisplaySize = ImVec2(1200, 800);
     io.DeltaTime = 1.0f / 60.0f;
-    app_ = std::make_unique<App>(fake_texture_loader());
 }
 
 void HeadlessFrames::TearDown() {
-    app_.reset();
     ImGui::DestroyContext();
 }
 
-Frame HeadlessFrames::frame(const std::function<void(Frame&)>& draw) {
+TextureLoader HeadlessFrames::loader() {
+    return [this](RgbaImage image, std::string name) -> TextureHandle {
+        texture_names_.push_back(name);
+        const auto id = reinterpret_cast<ImTextureID>(next_texture_++);
+        return std::make_shared<const Texture>(id, image.width, image.height, std::move(name),
+                                               nullptr);
+    };
+}
+
+Frame HeadlessFrames::run_frame(double time, ImVec2 mouse, bool down,
+                                const std::function<void(Frame&)>& draw) {
+    ImGuiIO& io = ImGui::GetIO();
+    // The toolkit's time advances by DeltaTime in NewFrame.
+    io.DeltaTime = static_cast<float>(time > last_time_ ? time - last_time_ : 1e-4);
+    last_time_ = time > last_time_ ? time : last_time_ + 1e-4;
+    io.MousePos = mouse;
+    io.MouseDown[0] = down;
     Frame frame;
-    frame.now = now_;
-    frame.wall_now = wall_now_;
     frame.fonts = &fonts_;
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-    ImGui::Begin(
-        "##test_page", nullptr,
-        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##test", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
     draw(frame);
     ImGui::End();
-    ImGui::EndFrame();
+    ImGui::Render();
     return frame;
 }
 
-void HeadlessFrames::pointer_at(float x, float y) {
-    ImGui::GetIO().MousePos = ImVec2(x, y);
-}
-
-void HeadlessFrames::click(const std::function<void(Frame&)>& draw) {
-    ImGui::GetIO().MouseDown[0] = true;
-    frame(draw);
-    ImGui::GetIO().MouseDown[0] = false;
-    frame(draw);
+std::vector<DrawnImage> HeadlessFrames::drawn_images() const {
+    std::vector<DrawnImage> images;
+    const ImDrawData* data = ImGui::GetDrawData();
+    ImTextureID font_texture = ImGui::GetIO().Fonts->TexID;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.TextureId == font_texture || cmd.UserCallback != nullptr) {
+                continue;
+            }
+            // One quad is six indices; each quad's first vertex carries its tint.
+            for (unsigned i = 0; i + 5 < cmd.ElemCount; i += 6) {
+                const ImDrawVert& v =
+                    list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i]];
+                images.push_back(DrawnImage{cmd.TextureId,
+                                            static_cast<std::uint8_t>(v.col >> IM_COL32_A_SHIFT)});
+            }
+        }
+    }
+    return images;
 }
 
 }  // namespace moss::testing

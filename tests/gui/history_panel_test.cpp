@@ -4,6 +4,7 @@
 
 #include "gui/headless_support.h"
 #include "gui/history_panel/history_card.h"
+#include "gui/mod.h"
 
 namespace moss {
 namespace {
@@ -37,52 +38,65 @@ class HistoryPanelFrames : public testing::HeadlessFrames {
   protected:
     void SetUp() override {
         HeadlessFrames::SetUp();
-        wall_now_ = WallTime(std::chrono::seconds(1710072000));  // 10.03.2024 12:00 UTC
+        app_ = std::make_unique<App>(loader());
         const std::int64_t ages[] = {0, 1, 4, 14};
         for (std::int64_t days : ages) {
             HistoryEntry entry;
             entry.id = "id-" + std::to_string(days);
             entry.root_path = "/data/" + std::to_string(days);
-            entry.scan_time = wall_now_ - std::chrono::hours(24 * days);
+            entry.scan_time = kNow - std::chrono::hours(24 * days);
             entries_.push_back(std::move(entry));
         }
     }
+    void TearDown() override {
+        app_.reset();
+        HeadlessFrames::TearDown();
+    }
 
+    // One frame of the list at the window's top-left corner with the pointer at `mouse`.
+    std::optional<HistoryPanelAction> list_frame(ImVec2 mouse, bool down) {
+        std::optional<HistoryPanelAction> slot;
+        const std::vector<const HistoryEntry*> shown = matching_history_entries(entries_, "");
+        time_ += 0.05;
+        run_frame(time_, mouse, down, [&](Frame& frame) {
+            frame.wall_now = kNow;
+            ImGui::SetCursorScreenPos(ImVec2(0, 0));
+            history_panel_list(*app_, frame, shown, slot);
+        });
+        return slot;
+    }
+
+    std::optional<HistoryPanelAction> click_at(ImVec2 mouse) {
+        list_frame(mouse, false);
+        list_frame(mouse, true);
+        return list_frame(mouse, false);
+    }
+
+    static constexpr WallTime kNow = WallTime(std::chrono::seconds(1710072000));
+    std::unique_ptr<App> app_;
     std::vector<HistoryEntry> entries_;
+    double time_ = 1.0;
 };
 
 TEST_F(HistoryPanelFrames, CardsLoadOrAskToDelete) {
-    const std::vector<const HistoryEntry*> shown = matching_history_entries(entries_, "");
-    // Well inside the first card, below its group header.
-    std::optional<HistoryPanelAction> slot;
-    auto draw = [&](Frame& f) {
-        ImGui::SetCursorScreenPos(ImVec2(0, 0));
-        slot.reset();
-        history_panel_list(*app_, f, shown, slot);
-    };
-    pointer_at(100.0f, 60.0f);
-    frame(draw);
-    click(draw);
-    ASSERT_TRUE(slot.has_value());
-    EXPECT_EQ(*slot, HistoryPanelAction{HistoryPanelAction::Load{"id-0"}});
-
-    // The card's top is where the hand appears; its delete square spans x 344 to 372 (a 368-px
-    // card indented by 16) around the middle line.
+    // The first card's top is where the pointer first turns into a hand.
     float card_top = -1.0f;
-    for (float y = 0.0f; y < 200.0f; y += 1.0f) {
-        pointer_at(100.0f, y);
-        frame(draw);
+    for (float y = 0.0f; y < 200.0f && card_top < 0.0f; y += 1.0f) {
+        list_frame(ImVec2(100.0f, y), false);
         if (ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand) {
             card_top = y;
-            break;
         }
     }
     ASSERT_GE(card_top, 0.0f);
-    pointer_at(358.0f, card_top + 44.0f);
-    frame(draw);
-    click(draw);
-    ASSERT_TRUE(slot.has_value());
-    EXPECT_EQ(*slot, HistoryPanelAction{HistoryPanelAction::RequestDelete{"id-0"}});
+    EXPECT_EQ(click_at(ImVec2(100.0f, card_top + 44.0f)),
+              HistoryPanelAction{HistoryPanelAction::Load{"id-0"}});
+    // The delete square of a 368-px card indented by 16 spans x 344 to 372 around the middle.
+    EXPECT_EQ(click_at(ImVec2(358.0f, card_top + 44.0f)),
+              HistoryPanelAction{HistoryPanelAction::RequestDelete{"id-0"}});
+    EXPECT_EQ(click_at(ImVec2(344.0f, card_top + 30.0f)),
+              HistoryPanelAction{HistoryPanelAction::RequestDelete{"id-0"}});
+    EXPECT_EQ(click_at(ImVec2(343.0f, card_top + 44.0f)),
+              HistoryPanelAction{HistoryPanelAction::Load{"id-0"}});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "gui/history_panel/history_panel.h"
 #include "gui/mod.h"
 #include "gui/panel_paint.h"
+#include "gui/widgets/painting.h"
 #include "util/format.h"
 
 namespace moss {
@@ -45,15 +46,15 @@ void history_card(App& app, Frame& frame, const HistoryEntry& entry, float width
                            8.0f);
     painter->AddRect(ImVec2(min.x + 0.5f, min.y + 0.5f), ImVec2(max.x - 0.5f, max.y - 0.5f),
                      to_imgui(hovered ? palette.accent : palette.border), 8.0f, 0, 1.0f);
-    paint_icon(painter, frame, app.icon_textures, Icon::Folder, 20, palette.accent,
-               ImVec2(x0 + 12.0f, y0 + 10.0f));
+    paint_icon(painter, app.icon_textures, frame.pixels_per_point, Icon::Folder, 20, palette.accent,
+               ImVec2(x0 + 22.0f, y0 + 20.0f));
 
     const std::string_view badge = entry.drive_type == DriveType::HDD ? "HDD" : "SSD";
-    const float badge_width = text_size(frame, 10.0f, badge).x;
+    const float badge_width = text_width(frame_fonts(frame), 10.0f, badge);
     paint_text(painter, frame, 10.0f, ImVec2(x0 + 22.0f - badge_width / 2.0f, y0 + 38.0f),
                palette.text_muted, badge);
 
-    const float m_width = text_size(frame, 14.0f, "M").x;
+    const float m_width = text_width(frame_fonts(frame), 14.0f, "M");
     const std::string title = fit_title_by_m_width(history_entry_title(entry), m_width, width - 60);
     paint_text(painter, frame, 14.0f, ImVec2(x0 + 40.0f, y0 + 12.0f), palette.text, title);
     paint_text(painter, frame, 12.0f, ImVec2(x0 + 40.0f, y0 + 36.0f), palette.text_secondary,
@@ -70,9 +71,9 @@ void history_card(App& app, Frame& frame, const HistoryEntry& entry, float width
         painter->AddRectFilled(
             square_min, ImVec2(square.max_x, square.max_y),
             to_imgui(over_delete ? palette.danger_strong : palette.surface_raised), 6.0f);
-        paint_icon(painter, frame, app.icon_textures, Icon::Trash, 16,
+        paint_icon(painter, app.icon_textures, frame.pixels_per_point, Icon::Trash, 16,
                    over_delete ? Color32::hex(0xFFFFFF) : palette.text_muted,
-                   ImVec2(square_min.x + 6.0f, square_min.y + 6.0f));
+                   ImVec2(square_min.x + 14.0f, square_min.y + 14.0f));
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     if (clicked) {
@@ -123,17 +124,17 @@ void history_group_header(const App& app, const Frame& frame, HistoryGroup group
     const Palette palette = current_palette(app.installed_palette);
     ImGui::Dummy(ImVec2(16.0f, 0.0f));
     ImGui::SameLine(0.0f, 0.0f);
-    text_label(frame, 12.0f, palette.text_secondary,
+    colored_label(frame_fonts(frame), 12.0f, palette.text_secondary,
                history_group_label(group, current_translations(app.language)));
 }
 
 void history_empty_label(const App& app, const Frame& frame) {
     const Palette palette = current_palette(app.installed_palette);
     const std::string_view text = current_translations(app.language).text(Slot::history_empty);
-    const float width = text_size(frame, 14.0f, text).x;
+    const float width = text_width(frame_fonts(frame), 14.0f, text);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                          std::max(0.0f, (ImGui::GetContentRegionAvail().x - width) / 2.0f));
-    text_label(frame, 14.0f, palette.text_secondary, text);
+    colored_label(frame_fonts(frame), 14.0f, palette.text_secondary, text);
 }
 
 }  // namespace moss

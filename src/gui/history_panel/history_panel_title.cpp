@@ -1,6 +1,7 @@
 #include "gui/history_panel/history_panel.h"
 #include "gui/mod.h"
 #include "gui/panel_paint.h"
+#include "gui/widgets/painting.h"
 
 namespace moss {
 
@@ -10,7 +11,7 @@ void history_panel_title(App& app, Frame& frame, std::optional<HistoryPanelActio
     ImGui::Dummy(ImVec2(16.0f, 0.0f));
     ImGui::SameLine(0.0f, 0.0f);
     ImGui::AlignTextToFramePadding();
-    text_label(frame, 16.0f, palette.text, texts.text(Slot::scan_history), true);
+    colored_label(frame_fonts(frame), 16.0f, palette.text, texts.text(Slot::scan_history), true);
     ImGui::SameLine();
     history_close_button(app, frame, slot);
 }
@@ -32,9 +33,9 @@ void history_close_button(App& app, Frame& frame, std::optional<HistoryPanelActi
         painter->AddRectFilled(min, max, to_imgui(palette.surface_raised), 6.0f);
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
-    paint_icon(painter, frame, app.icon_textures, Icon::X, 18,
+    paint_icon(painter, app.icon_textures, frame.pixels_per_point, Icon::X, 18,
                hovered ? palette.text : palette.text_secondary,
-               ImVec2(min.x + (kSide - 18.0f) / 2.0f, min.y + (kSide - 18.0f) / 2.0f));
+               ImVec2((min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f));
     if (clicked) {
         slot = HistoryPanelAction{HistoryPanelAction::Close{}};
     }

@@ -4,6 +4,7 @@
 #include "gui/history_panel/history_card.h"
 #include "gui/history_panel/history_panel.h"
 #include "gui/panel_paint.h"
+#include "gui/widgets/painting.h"
 
 namespace moss {
 
@@ -41,8 +42,8 @@ void history_search_box(Frame& frame, IconCache& icons, const Translations& text
     painter->AddRectFilled(min, max, to_imgui(colors.bg), focused ? 8.0f : 6.0f);
     inner_outline(painter, min, max, focused ? colors.accent : colors.border, focused ? 8.0f : 6.0f,
                   focused ? 2.0f : 1.0f);
-    paint_icon(painter, frame, icons, Icon::Search, 16, colors.text_muted,
-               ImVec2(min.x + 10.0f, cy - 8.0f));
+    paint_icon(painter, icons, frame.pixels_per_point, Icon::Search, 16, colors.text_muted,
+               ImVec2(min.x + 18.0f, cy));
 
     const std::string hint(texts.text(Slot::search_hint));
     ImGui::SetCursorPosY((22.0f - ImGui::GetFrameHeight()) / 2.0f);
@@ -55,8 +56,8 @@ void history_search_box(Frame& frame, IconCache& icons, const Translations& text
     const PanelBox clear{max.x - 28.0f, cy - 8.0f, max.x - 12.0f, cy + 8.0f};
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool over = clear.contains(pointer.x, pointer.y);
-    paint_icon(painter, frame, icons, Icon::X, 14, over ? colors.text : colors.text_muted,
-               ImVec2(max.x - 27.0f, cy - 7.0f));
+    paint_icon(painter, icons, frame.pixels_per_point, Icon::X, 14,
+               over ? colors.text : colors.text_muted, ImVec2(max.x - 20.0f, cy));
     if (!over) {
         return;
     }
