@@ -90,12 +90,14 @@ TEST_F(HistoryPanelFrames, CardsLoadOrAskToDelete) {
     ASSERT_GE(card_top, 0.0f);
     EXPECT_EQ(click_at(ImVec2(100.0f, card_top + 44.0f)),
               HistoryPanelAction{HistoryPanelAction::Load{"id-0"}});
-    // The delete square of a 368-px card indented by 16 spans x 344 to 372 around the middle.
-    EXPECT_EQ(click_at(ImVec2(358.0f, card_top + 44.0f)),
+    // The delete square of a 368-px card indented by 16 from the list's left edge (inside the
+    // window's padding) runs from 40 to 12 px before the card's right edge.
+    const float square_left = ImGui::GetStyle().WindowPadding.x + 16.0f + 368.0f - 40.0f;
+    EXPECT_EQ(click_at(ImVec2(square_left + 14.0f, card_top + 44.0f)),
               HistoryPanelAction{HistoryPanelAction::RequestDelete{"id-0"}});
-    EXPECT_EQ(click_at(ImVec2(344.0f, card_top + 30.0f)),
+    EXPECT_EQ(click_at(ImVec2(square_left, card_top + 44.0f)),
               HistoryPanelAction{HistoryPanelAction::RequestDelete{"id-0"}});
-    EXPECT_EQ(click_at(ImVec2(343.0f, card_top + 44.0f)),
+    EXPECT_EQ(click_at(ImVec2(square_left - 1.0f, card_top + 44.0f)),
               HistoryPanelAction{HistoryPanelAction::Load{"id-0"}});
 }
 

@@ -125,7 +125,7 @@ void history_group_header(const App& app, const Frame& frame, HistoryGroup group
     ImGui::Dummy(ImVec2(16.0f, 0.0f));
     ImGui::SameLine(0.0f, 0.0f);
     colored_label(frame_fonts(frame), 12.0f, palette.text_secondary,
-               history_group_label(group, current_translations(app.language)));
+                  history_group_label(group, current_translations(app.language)));
 }
 
 void history_empty_label(const App& app, const Frame& frame) {
