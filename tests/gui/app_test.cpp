@@ -4,9 +4,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "gui/toast_style.h"
 #include "gui/window_geometry.h"
 #include "support/temp_dir.h"
 
@@ -141,7 +143,10 @@ TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
 
     app->toasts.push("Theme: Dark", ToastKind::Info, start);
     EXPECT_TRUE(run_frame(*app, start + std::chrono::seconds(1)).repaint.now);
-    EXPECT_EQ(app->icon_textures.textures.size(), 1u);  // the kind's icon
+    // The kind's icon was made for the toast.
+    EXPECT_TRUE(std::any_of(
+        app->icon_textures.textures.begin(), app->icon_textures.textures.end(),
+        [](const auto& entry) { return entry.first.icon == toast_kind_icon(ToastKind::Info); }));
     EXPECT_FALSE(run_frame(*app, start + std::chrono::seconds(5)).repaint.now);
     EXPECT_TRUE(app->toasts.items.empty());
 }
