@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "gui/actions.h"
+
 namespace moss {
 
 namespace filter_action {
@@ -35,6 +37,9 @@ struct EditText {
 using FilterPopupAction =
     std::variant<filter_action::BeginInput, filter_action::Apply, filter_action::CancelInput,
                  filter_action::ClearInclude, filter_action::ClearExclude, filter_action::EditText>;
+
+// The header's request for a filter request: the six variants map one to one, in order.
+HeaderAction to_header_action(FilterPopupAction action);
 
 // The keys of this frame as the editor sees them.
 struct FilterEditorKeys {
