@@ -48,8 +48,7 @@ Frame UiDriver::run(const std::function<void(Frame&)>& body, Instant at) {
     return frame;
 }
 
-void UiDriver::click(ImVec2 at, const std::function<void(Frame&)>& body,
-                       ImGuiMouseButton button) {
+void UiDriver::click(ImVec2 at, const std::function<void(Frame&)>& body, ImGuiMouseButton button) {
     move_pointer(at);
     hold(button, true);
     run(body);
@@ -64,14 +63,17 @@ TextureLoader fake_texture_loader() {
     };
 }
 
-std::optional<ImRect> painted_box(const char* window_name, ImU32 color) {
-    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
-    if (window == nullptr || window->DrawList == nullptr ||
-        window->LastFrameActive != ImGui::GetFrameCount()) {
-        return std::nullopt;
-    }
-    std::optional<ImRect> box;
-    for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
+void UiDriver::hold_toolkit_key(ImGuiKey key, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    // Any free slot of the key array stands for the key.
+    io.KeyMap[key] = 300 + key;
+    io.KeysDown[300 + key] = down;
+}
+
+namespace {
+
+void add_matching(const ImDrawList& list, ImU32 color, std::optional<ImRect>& box) {
+    for (const ImDrawVert& vertex : list.VtxBuffer) {
         if (vertex.col != color) {
             continue;
         }
@@ -81,6 +83,33 @@ std::optional<ImRect> painted_box(const char* window_name, ImU32 color) {
             box->Add(vertex.pos);
         }
     }
+}
+
+}  // namespace
+
+std::optional<ImRect> painted_box_anywhere(ImU32 color) {
+    std::optional<ImRect> box;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (window->LastFrameActive == ImGui::GetFrameCount() && window->DrawList != nullptr) {
+            add_matching(*window->DrawList, color, box);
+        }
+    }
+    return box;
+}
+
+bool window_drawn(const char* window_name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    return window != nullptr && window->LastFrameActive == ImGui::GetFrameCount();
+}
+
+std::optional<ImRect> painted_box(const char* window_name, ImU32 color) {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    if (window == nullptr || window->DrawList == nullptr ||
+        window->LastFrameActive != ImGui::GetFrameCount()) {
+        return std::nullopt;
+    }
+    std::optional<ImRect> box;
+    add_matching(*window->DrawList, color, box);
     return box;
 }
 

@@ -30,7 +30,9 @@ class UiDriver {
 
     void move_pointer(ImVec2 at) { pointer_ = at; }
     void hold(ImGuiMouseButton button, bool down) { held_[button] = down; }
-    void press_key(Key key) { keys_.push_back(KeyPress{key, false, false}); }
+    void press_key(Key key, bool ctrl = false) { keys_.push_back(KeyPress{key, ctrl, false}); }
+    // Holds the toolkit's own key (text fields read these) for the next frames.
+    void hold_toolkit_key(ImGuiKey key, bool down);
     void type(const char* text) { typed_ += text; }
 
     // A press in one frame and the release in the next, at `at`, each frame running `body`.
@@ -50,6 +52,12 @@ class UiDriver {
 
 // A loader that makes textures without a renderer.
 TextureLoader fake_texture_loader();
+
+// The same over every window drawn in the last frame, child windows included.
+std::optional<ImRect> painted_box_anywhere(ImU32 color);
+
+// True when the named top-level window was drawn in the last frame.
+bool window_drawn(const char* window_name);
 
 // The bounding box of every vertex painted in exactly `color` (straight RGBA, as the toolkit
 // takes it) in the named window's draw list, from the last rendered frame.
