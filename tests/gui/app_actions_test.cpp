@@ -262,3 +262,28 @@ TEST_F(AppActions, HistoryConfirmationsReportWhatHappened) {
 
 }  // namespace
 }  // namespace moss
+
+namespace moss {
+namespace {
+
+TEST_F(AppActions, EscapeWithAConfirmationOpenCancelsItWithoutGoingBack) {
+    scan_folder();
+    TabState& tab = app->active();
+    tab.open_dir(node_named("big"), ui.now);
+    ASSERT_EQ(tab.back_stack.size(), 1u);
+    app->pending_delete = "some-id";
+    app->clear_pending = true;
+    frame();
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_FALSE(app->pending_delete);
+    EXPECT_FALSE(app->clear_pending);
+    EXPECT_EQ(tab.current_node, node_named("big"));
+    // Without a confirmation, Escape goes back.
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_EQ(tab.current_node, tab.tree.root);
+}
+
+}  // namespace
+}  // namespace moss
