@@ -77,6 +77,19 @@ class AppActions : public ::testing::Test {
         return bar ? testing::center(*bar) : ImVec2();
     }
 
+    // Right-clicks the first row and waits for the menu; the centre of its delete row.
+    std::optional<ImVec2> open_menu_on_first_row() {
+        click(first_row(), ImGuiMouseButton_Right);
+        frame();
+        frame();  // the menu's first frame only measures it
+        return delete_row();
+    }
+
+    void click(ImVec2 at, ImGuiMouseButton button = ImGuiMouseButton_Left) {
+        ui.click(
+            at, [this](Frame& f) { app->update(f); }, button);
+    }
+
     // The centre of the menu's delete row label; the rename row lies one row above it.
     std::optional<ImVec2> delete_row() const {
         const auto label =
@@ -108,8 +121,7 @@ class AppActions : public ::testing::Test {
 TEST_F(AppActions, RightClickARowThenDeleteMovesItToTheTrash) {
     scan_folder();
     const std::uint64_t before = app->active().tree.total_size();
-    ui.click(
-        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
+    click(first_row(), ImGuiMouseButton_Right);
     ASSERT_TRUE(app->active().menu_target);
     EXPECT_EQ(app->active().menu_target->node, node_named("big"));
     frame();
@@ -117,7 +129,7 @@ TEST_F(AppActions, RightClickARowThenDeleteMovesItToTheTrash) {
     ASSERT_TRUE(testing::window_drawn(kMenu));
     const auto at = delete_row();
     ASSERT_TRUE(at.has_value());
-    ui.click(*at, [this](Frame& f) { app->update(f); });
+    click(*at);
     EXPECT_EQ(trashed, (std::vector<fs::path>{folder / "big"}));
     EXPECT_FALSE(app->active().is_live_node(node_named("big")));
     EXPECT_LT(app->active().tree.total_size(), before);
@@ -126,31 +138,22 @@ TEST_F(AppActions, RightClickARowThenDeleteMovesItToTheTrash) {
 
 TEST_F(AppActions, CopyPathPutsTheFullPathOnTheClipboard) {
     scan_folder();
-    ui.click(
-        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
-    frame();
-    frame();  // the menu's first frame only measures it
-    const auto at = delete_row();
+    const auto at = open_menu_on_first_row();
     ASSERT_TRUE(at.has_value());
     // Copy is the first row: three rows and the separator above delete.
-    ui.click(ImVec2(at->x, at->y - 3 * (kMenuRowHeight + 2) - 10),
-             [this](Frame& f) { app->update(f); });
+    click(ImVec2(at->x, at->y - 3 * (kMenuRowHeight + 2) - 10));
     EXPECT_EQ(copied, (std::vector<std::string>{(folder / "big").string()}));
 }
 
 TEST_F(AppActions, AMenuOpenWhenARescanStartsActsOnNothing) {
     scan_folder();
-    ui.click(
-        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
-    frame();
-    frame();  // the menu's first frame only measures it
-    const auto at = delete_row();
+    const auto at = open_menu_on_first_row();
     ASSERT_TRUE(at.has_value());
     // Ctrl+R: a new scan whose node ids mean other things.
     ui.press_key(Key::R, true);
     frame();
     EXPECT_FALSE(app->active().menu_target);
-    ui.click(*at, [this](Frame& f) { app->update(f); });
+    click(*at);
     EXPECT_TRUE(trashed.empty());
     EXPECT_FALSE(testing::window_drawn(kMenu));
 }
@@ -158,13 +161,9 @@ TEST_F(AppActions, AMenuOpenWhenARescanStartsActsOnNothing) {
 TEST_F(AppActions, RenameFromTheMenuRefusesBadNamesAndNeverOverwrites) {
     scan_folder();
     const NodeIndex big = node_named("big");
-    ui.click(
-        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
-    frame();
-    frame();  // the menu's first frame only measures it
-    const auto at = delete_row();
+    const auto at = open_menu_on_first_row();
     ASSERT_TRUE(at.has_value());
-    ui.click(ImVec2(at->x, at->y - (kMenuRowHeight + 2)), [this](Frame& f) { app->update(f); });
+    click(ImVec2(at->x, at->y - (kMenuRowHeight + 2)));
     ASSERT_TRUE(app->active().rename);
     EXPECT_EQ(app->active().rename->name, "big");
     EXPECT_TRUE(testing::window_drawn(kRenameWindow));
@@ -238,7 +237,7 @@ TEST_F(AppActions, HistoryConfirmationsReportWhatHappened) {
     const auto confirm =
         painted_box("Очистить историю?##moss_dialog", to_imgui(Color32::hex(0xF43F5E)));
     ASSERT_TRUE(confirm.has_value());
-    ui.click(testing::center(*confirm), [this](Frame& f) { app->update(f); });
+    click(testing::center(*confirm));
     EXPECT_FALSE(app->clear_pending);
     EXPECT_TRUE(app->history->entries().empty());
     ASSERT_FALSE(app->toasts.items.empty());
@@ -254,7 +253,7 @@ TEST_F(AppActions, HistoryConfirmationsReportWhatHappened) {
     const auto remove =
         painted_box("Удалить из истории?##moss_dialog", to_imgui(Color32::hex(0xF43F5E)));
     ASSERT_TRUE(remove.has_value());
-    ui.click(testing::center(*remove), [this](Frame& f) { app->update(f); });
+    click(testing::center(*remove));
     EXPECT_FALSE(app->pending_delete);
     EXPECT_EQ(app->toasts.items.back().message,
               "Не удалось удалить: History entry not found: missing");
