@@ -22,9 +22,12 @@ constexpr int kCopyRowY = kRowY + 18;
 constexpr int kDeleteRowY = kRowY + 120;
 constexpr unsigned kFirstFolderColour = 0xEC4899;
 
+// Press and release a frame apart: the toolkit samples the buttons once per frame, so a press
+// and release that fall between two frames would be lost.
 void click(unsigned long window, int x, int y, int button) {
+    const std::string b = std::to_string(button);
     run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " click " + std::to_string(button));
+        std::to_string(y) + " sleep 0.1 mousedown " + b + " sleep 0.1 mouseup " + b + " sleep 0.1");
 }
 
 // The clipboard's text as another program on the display sees it.
