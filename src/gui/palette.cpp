@@ -5,7 +5,7 @@
 #include <cassert>
 #include <string>
 
-#include <glib.h>
+#include "util/text_case.h"
 
 namespace moss {
 
@@ -84,16 +84,6 @@ const CategoryExtensions kExtensions[] = {
 
 std::uint8_t clamp_cut(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
-}
-
-std::string lower_case(std::string_view text) {
-    gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-    if (lowered == nullptr) {
-        return std::string(text);
-    }
-    std::string result(lowered);
-    g_free(lowered);
-    return result;
 }
 
 ImVec4 vec4(Color32 c) {

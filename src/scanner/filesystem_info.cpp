@@ -1,5 +1,7 @@
 #include "scanner/filesystem_info.h"
 
+#include "util/text_case.h"
+
 namespace moss {
 
 std::string FilesystemInfo::volume_label() const {
@@ -9,15 +11,13 @@ std::string FilesystemInfo::volume_label() const {
     } else if (device_name && !device_name->empty()) {
         name = *device_name;
     } else {
-        // Filesystem type names are ASCII on this platform.
-        name = fs_type;
-        for (char& c : name) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        name = fs_type_upper();
     }
     return name.empty() ? std::string("/") : name + " /";
+}
+
+std::string FilesystemInfo::fs_type_upper() const {
+    return upper_case(fs_type);
 }
 
 }  // namespace moss

@@ -23,6 +23,9 @@ struct FilesystemInfo {
     // the upper-cased filesystem type; "/" alone when none is known.
     std::string volume_label() const;
 
+    // The filesystem type in upper case ("ext4" gives "EXT4").
+    std::string fs_type_upper() const;
+
     bool operator==(const FilesystemInfo&) const = default;
 };
 

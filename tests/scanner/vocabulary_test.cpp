@@ -113,6 +113,12 @@ TEST(FilesystemInfo, VolumeLabelPrefersVolumeThenDeviceThenType) {
         {"Data", "/dev/sda1", "ext4", "Data /"},
         {"", "/dev/sda1", "ext4", "/dev/sda1 /"},
         {std::nullopt, "", "ext4", "EXT4 /"},
+        // Full case mapping: one character may become two; invalid bytes become U+FFFD.
+        {std::nullopt, std::nullopt,
+         "stra\xC3\x9F"
+         "e",
+         "STRASSE /"},
+        {std::nullopt, std::nullopt, "fs\xFF", "FS\xEF\xBF\xBD /"},
         {std::nullopt, std::nullopt, "", "/"},
         {"", "", "", "/"},
     };

@@ -1,0 +1,253 @@
+#include "gui/header/breadcrumbs.h"
+
+#include <imgui_internal.h>
+
+#include "gui/layers.h"
+#include "gui/widgets/painting.h"
+#include "gui/widgets/value_storage.h"
+
+namespace moss {
+namespace {
+
+constexpr const char* kDots = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";  // •••
+
+// The layout cursor at x, centred on the middle line for an item of `height`.
+void place(float x, float middle, float height) {
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - height / 2));
+}
+
+float line_height(const FontSet& fonts, bool bold = false) {
+    ImFont* font = font_at(fonts, kCrumbFontSize, bold);
+    return font->FontSize * font->Scale;
+}
+
+// The current folder: a strong label, not clickable.
+void current_crumb(HeaderContext& context, const Crumb& crumb) {
+    colored_label(frame_fonts(context.frame), kCrumbFontSize, context.palette.text, crumb.name,
+                  true);
+}
+
+// Another folder: a frameless button (text + 4 px each side).
+bool crumb_button(HeaderContext& context, const Crumb& crumb) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const ImVec2 size(text_width(fonts, kCrumbFontSize, crumb.name) + 8.0f,
+                      line_height(fonts) + 2.0f);
+    ImGui::PushID(static_cast<int>(crumb.node));
+    const bool clicked = ImGui::InvisibleButton("##crumb", size);
+    ImGui::PopID();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    const ImVec2 min = ImGui::GetItemRectMin();
+    paint_text_left_middle(ImGui::GetWindowDrawList(), fonts, kCrumbFontSize,
+                           ImVec2(min.x + 4.0f, min.y + size.y / 2), context.palette.accent,
+                           crumb.name);
+    return clicked;
+}
+
+ImRect item_rect() {
+    return ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+bool contains(const ImRect& rect, ImVec2 point) {
+    return point.x >= rect.Min.x && point.x <= rect.Max.x && point.y >= rect.Min.y &&
+           point.y <= rect.Max.y;
+}
+
+// The overflow element and, while its flag is set, its popup.
+void overflow_element(HeaderContext& context, float x, float middle, std::uint64_t hidden,
+                      const std::vector<Crumb>& crumbs, std::optional<HeaderAction>& slot) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const std::string count = std::to_string(hidden);
+    const std::string text = std::string(kDots) + "[" + count + "]" + kDots;
+    const ImVec2 size(text_width(fonts, kCrumbFontSize, text), line_height(fonts));
+    place(x, middle, size.y);
+    const bool clicked = ImGui::InvisibleButton("##overflow", size);
+    const ImRect element = item_rect();
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID flag_id = derived_id(ImGui::GetID("##overflow"), "popup_open");
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    if (ImGui::IsItemVisible()) {
+        ImDrawList* painter = ImGui::GetWindowDrawList();
+        float at = element.Min.x;
+        const float mid = (element.Min.y + element.Max.y) / 2;
+        auto piece = [&](std::string_view part, Color32 color, float nudge = 0.0f) {
+            paint_text_left_middle(painter, fonts, kCrumbFontSize, ImVec2(at + nudge, mid), color,
+                                   part);
+        };
+        const Color32 muted = context.palette.text_muted;
+        const Color32 accent = context.palette.accent;
+        piece(kDots, muted);
+        at += text_width(fonts, kCrumbFontSize, kDots);
+        piece("[", accent);
+        at += text_width(fonts, kCrumbFontSize, "[");
+        // Drawn twice, half a pixel apart, to look bolder.
+        piece(count, accent);
+        piece(count, accent, 0.5f);
+        at += text_width(fonts, kCrumbFontSize, count);
+        piece("]", accent);
+        at += text_width(fonts, kCrumbFontSize, "]");
+        piece(kDots, muted);
+    }
+    if (clicked) {
+        store_flag(storage, flag_id, !stored_flag(storage, flag_id));
+    }
+    if (!stored_flag(storage, flag_id)) {
+        return;
+    }
+    const std::string name = "##crumb_popup_" + std::to_string(derived_id(flag_id, "area"));
+    ImGui::SetNextWindowPos(ImVec2(element.Min.x, element.Max.y + 4.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(context.palette.surface));
+    ImGui::PushStyleColor(ImGuiCol_Border, to_imgui(context.palette.border));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 8.0f));
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+    place_in_layer(context.frame, Layer::Popups);
+    breadcrumb_items_row(context, crumbs, slot, PopupFlag{storage, flag_id});
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImRect popup(window->Pos,
+                       ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+    const ImGuiIO& io = ImGui::GetIO();
+    bool released = false;
+    for (int button = 0; button < IM_ARRAYSIZE(io.MouseReleased); ++button) {
+        released = released || io.MouseReleased[button];
+    }
+    if (released && ImGui::IsMousePosValid(&io.MousePos) && !contains(popup, io.MousePos) &&
+        !contains(element, io.MousePos)) {
+        store_flag(storage, flag_id, false);
+    }
+}
+
+}  // namespace
+
+std::optional<HeaderAction> header_breadcrumbs(HeaderContext& context, ImVec2 min, float height,
+                                               float crumb_width, float* used_right) {
+    const TabState& tab = context.tab;
+    const FontSet& fonts = frame_fonts(context.frame);
+    BreadcrumbBar bar;
+    bar.crumbs = crumb_chain(tab.tree, tab.current_node, tab.root_path, tab.fs_info);
+    bar.prefix = parent_prefix(tab.root_path);
+    std::optional<float> prefix_width;
+    if (bar.prefix) {
+        prefix_width = text_width(fonts, kCrumbFontSize, parent_prefix_label(*bar.prefix));
+    }
+    std::vector<float> widths;
+    widths.reserve(bar.crumbs.size());
+    for (const Crumb& crumb : bar.crumbs) {
+        widths.push_back(text_width(fonts, kCrumbFontSize, crumb.name) + 8.0f);
+    }
+    bar.visibility = visible_crumbs(widths, fixed_crumb_width(prefix_width), crumb_width);
+    std::optional<HeaderAction> slot;
+    ImGui::PushID("breadcrumbs");
+    const float right = breadcrumb_bar(context, min, height, bar, slot);
+    ImGui::PopID();
+    if (used_right != nullptr) {
+        *used_right = right;
+    }
+    return slot;
+}
+
+float breadcrumb_bar(HeaderContext& context, ImVec2 min, float height, const BreadcrumbBar& bar,
+                     std::optional<HeaderAction>& slot) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const float middle = min.y + height / 2;
+    float x = min.x;
+    paint_icon(ImGui::GetWindowDrawList(), context.icons, context.frame.pixels_per_point,
+               Icon::Folder, 16, context.palette.text_secondary, ImVec2(x + 8.0f, middle));
+    x += 16.0f + 4.0f;
+    if (bar.prefix && !bar.prefix->empty() && *bar.prefix != "/") {
+        place(x, middle, line_height(fonts));
+        colored_label(fonts, kCrumbFontSize, context.palette.text_muted,
+                      parent_prefix_label(*bar.prefix));
+        x = ImGui::GetItemRectMax().x;
+    }
+    bool first = true;
+    for (const std::uint64_t entry : bar.visibility.visible) {
+        if (first) {
+            x += 4.0f;
+            first = false;
+        } else {
+            x += 2.0f;
+            place(x, middle, 14.0f);
+            paint_chevron_separator(context);
+            x += 14.0f + 2.0f;
+        }
+        if (entry == kOverflowEntry) {
+            overflow_element(context, x, middle, bar.visibility.hidden, bar.crumbs, slot);
+            x = ImGui::GetItemRectMax().x;
+            continue;
+        }
+        const Crumb& crumb = bar.crumbs[entry];
+        if (crumb.node == context.tab.current_node) {
+            place(x, middle, line_height(fonts, true));
+            current_crumb(context, crumb);
+        } else {
+            place(x, middle, line_height(fonts) + 2.0f);
+            if (crumb_button(context, crumb)) {
+                slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
+            }
+        }
+        x = ImGui::GetItemRectMax().x;
+    }
+    return x;
+}
+
+void breadcrumb_items_row(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                          std::optional<HeaderAction>& slot, PopupFlag flag) {
+    // One row of the standard interactive height, items on its middle line.
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const float height = ImGui::GetFrameHeight();
+    ImGui::BeginGroup();
+    ImGui::SetCursorScreenPos(ImVec2(min.x, min.y + height / 2));
+    breadcrumb_items(context, crumbs, slot, flag);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::Dummy(ImVec2(1.0f, height));
+    ImGui::EndGroup();
+}
+
+void breadcrumb_items(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                      std::optional<HeaderAction>& slot, PopupFlag flag) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    // The row's middle line is where the caller left the cursor.
+    const float middle = ImGui::GetCursorScreenPos().y;
+    float x = ImGui::GetCursorScreenPos().x;
+    for (std::size_t i = 0; i < crumbs.size(); ++i) {
+        if (i > 0) {
+            x += 2.0f;
+            place(x, middle, 14.0f);
+            paint_chevron_separator(context);
+            x += 14.0f + 2.0f;
+        }
+        const Crumb& crumb = crumbs[i];
+        if (crumb.node == context.tab.current_node) {
+            place(x, middle, line_height(fonts, true));
+            current_crumb(context, crumb);
+        } else {
+            place(x, middle, line_height(fonts) + 2.0f);
+            if (crumb_button(context, crumb)) {
+                slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
+                store_flag(flag.storage, flag.id, false);
+            }
+        }
+        x = ImGui::GetItemRectMax().x;
+    }
+}
+
+void paint_chevron_separator(HeaderContext& context) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(14.0f, 14.0f));
+    paint_icon(ImGui::GetWindowDrawList(), context.icons, context.frame.pixels_per_point,
+               Icon::ChevronRight, 14, context.palette.text_muted,
+               ImVec2(min.x + 7.0f, min.y + 7.0f));
+}
+
+}  // namespace moss

@@ -1,0 +1,52 @@
+// The breadcrumbs: a folder icon, the scanned folder's parent as a muted prefix, then the folders
+// from the scanned root down to the current one, joined by chevrons. Middle folders that do not
+// fit fold into an overflow element whose popup shows the whole chain.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "gui/actions.h"
+#include "gui/header/crumbs.h"
+#include "gui/header/header_context.h"
+
+namespace moss {
+
+inline constexpr float kCrumbFontSize = 13.0f;
+
+// Draws the breadcrumbs left to right from `min` in a row of `height`, choosing the crumbs that
+// fit `crumb_width`. A crumb click asks to go there (always NavigateTo). Returns the right end
+// of what it drew.
+std::optional<HeaderAction> header_breadcrumbs(HeaderContext& context, ImVec2 min, float height,
+                                               float crumb_width, float* used_right = nullptr);
+
+struct BreadcrumbBar {
+    std::optional<std::string> prefix;
+    CrumbVisibility visibility;
+    std::vector<Crumb> crumbs;
+};
+
+// Draws the bar and writes NavigateTo into the slot on a crumb click; returns its right end.
+float breadcrumb_bar(HeaderContext& context, ImVec2 min, float height, const BreadcrumbBar& bar,
+                     std::optional<HeaderAction>& slot);
+
+// Where the overflow popup's open flag is kept (the header's storage, not the popup's).
+struct PopupFlag {
+    ImGuiStorage& storage;
+    ImGuiID id;
+};
+
+// The overflow popup's row: every crumb of the chain, root to current; a crumb click also
+// closes the popup.
+void breadcrumb_items_row(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                          std::optional<HeaderAction>& slot, PopupFlag flag);
+void breadcrumb_items(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                      std::optional<HeaderAction>& slot, PopupFlag flag);
+
+// One 14-px chevron at the layout cursor.
+void paint_chevron_separator(HeaderContext& context);
+
+}  // namespace moss

@@ -1,0 +1,227 @@
+#include "gui/header/filters.h"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "gui/widgets/painting.h"
+#include "gui/widgets/value_storage.h"
+
+namespace moss {
+namespace {
+
+constexpr Color32 kWhite = Color32::hex(0xFFFFFF);
+constexpr float kMarginX = 8.0f;
+constexpr float kMarginY = 6.0f;
+constexpr float kContentHeight = kFilterChipHeight - 2 * kMarginY;
+constexpr float kFieldWidth = 100.0f;
+constexpr const char* kClose = "\xC3\x97";  // ×
+
+const char* sign(bool exclude) {
+    return exclude ? "\xE2\x88\x92" : "+";
+}  // − or +
+
+std::string chip_text(bool exclude, const std::string& pattern) {
+    std::string text = sign(exclude);
+    text += ' ';
+    text += pattern;
+    return text;
+}
+
+Color32 frame_color(const Palette& palette, bool exclude) {
+    return exclude ? palette.danger : palette.accent;
+}
+
+void paint_frame(ImVec2 min, float width, Color32 color) {
+    ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(min.x + width, min.y + kFilterChipHeight),
+                                              to_imgui(color), 6.0f);
+}
+
+// The "+" toggle: the press that closes the open menu must not let its release reopen it.
+std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, RightToLeft& layout) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 size(ImMax(24.0f, text_width(fonts, 14.0f, "+") + 2 * style.FramePadding.x),
+                      ImMax(20.0f, 14.0f + 2 * style.FramePadding.y));
+    ImGui::SetCursorScreenPos(layout.take(size));
+    ImGui::PushFont(font_at(fonts, 14.0f));
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(context.palette.accent_bright));
+    const ImGuiID menu_id = ImGui::GetID("filter_kind_menu");
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID open_id = derived_id(menu_id, "open_last_frame");
+    const ImGuiID open_at_press_id = derived_id(menu_id, "open_at_press");
+    const bool clicked = ImGui::Button("+##add_filter", size);
+    ImGui::PopStyleColor(2);
+    ImGui::PopFont();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", std::string(context.texts.text(Slot::add_filter)).c_str());
+        if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+            store_flag(storage, open_at_press_id, stored_flag(storage, open_id));
+        }
+    }
+    if (clicked && !stored_flag(storage, open_at_press_id)) {
+        ImGui::OpenPopupEx(menu_id);
+    }
+    std::optional<FilterPopupAction> action;
+    const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+    ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
+    const bool open = ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
+                                                       ImGuiWindowFlags_NoTitleBar |
+                                                       ImGuiWindowFlags_NoSavedSettings);
+    if (open) {
+        filter_kind_menu(context, action);
+        // Any completed click, on a row or elsewhere in the menu, and Escape close it.
+        if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) || context.frame.pressed(Key::Escape)) {
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+    store_flag(storage, open_id, ImGui::IsPopupOpen(menu_id, ImGuiPopupFlags_None));
+    return action;
+}
+
+}  // namespace
+
+float filter_chip_width(const FontSet& fonts, bool exclude, const std::string& pattern) {
+    return kMarginX + text_width(fonts, 12.0f, chip_text(exclude, pattern)) + 6.0f +
+           text_width(fonts, 14.0f, kClose) + kMarginX;
+}
+
+float filter_input_width(const FontSet& fonts, bool exclude) {
+    return kMarginX + text_width(fonts, 12.0f, sign(exclude)) + 4.0f + kFieldWidth + kMarginX;
+}
+
+std::optional<FilterPopupAction> header_filter_controls(HeaderContext& context,
+                                                        RightToLeft& layout) {
+    const TabState& tab = context.tab;
+    const FontSet& fonts = frame_fonts(context.frame);
+    std::optional<FilterPopupAction> action;
+    auto take = [&action](std::optional<FilterPopupAction> next) {
+        if (next) {
+            action = std::move(next);
+        }
+    };
+    const bool editor_open = tab.filter_input.has_value();
+    if ((!tab.include_pattern || !tab.exclude_pattern) && !editor_open) {
+        take(add_filter_button(context, layout));
+        layout.space(4.0f);
+    }
+    for (const bool exclude : {true, false}) {
+        const std::optional<std::string>& pattern =
+            exclude ? tab.exclude_pattern : tab.include_pattern;
+        const std::uint8_t kind = exclude ? kExcludeFilterInput : kIncludeFilterInput;
+        ImGui::PushID(exclude ? "exclude" : "include");
+        if (pattern) {
+            const float width = filter_chip_width(fonts, exclude, *pattern);
+            take(filter_chip(context, layout.take(ImVec2(width, kFilterChipHeight)), exclude,
+                             *pattern));
+            layout.space(4.0f);
+        } else if (editor_open && tab.filter_input_kind == kind) {
+            const float width = filter_input_width(fonts, exclude);
+            take(filter_input(context, layout.take(ImVec2(width, kFilterChipHeight)), exclude,
+                              *tab.filter_input));
+            layout.space(4.0f);
+        }
+        ImGui::PopID();
+    }
+    return action;
+}
+
+void filter_kind_menu(HeaderContext& context, std::optional<FilterPopupAction>& slot) {
+    ImGui::Dummy(ImVec2(120.0f, 0.0f));
+    auto row = [&](Slot text, Color32 color, bool exclude) {
+        ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(color));
+        const std::string label(context.texts.text(text));
+        if (ImGui::Selectable(label.c_str(), false, ImGuiSelectableFlags_None,
+                              ImVec2(120.0f, 0.0f))) {
+            slot = filter_action::BeginInput{exclude};
+        }
+        if (ImGui::IsItemHovered()) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        }
+        ImGui::PopStyleColor();
+    };
+    if (!context.tab.include_pattern) {
+        row(Slot::include_filter, context.palette.text, false);
+    }
+    if (!context.tab.exclude_pattern) {
+        row(Slot::exclude_filter, context.palette.danger, true);
+    }
+}
+
+std::optional<FilterPopupAction> filter_chip(HeaderContext& context, ImVec2 min, bool exclude,
+                                             const std::string& pattern) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const float width = filter_chip_width(fonts, exclude, pattern);
+    paint_frame(min, width, frame_color(context.palette, exclude));
+    const float middle = min.y + kFilterChipHeight / 2;
+    const std::string text = chip_text(exclude, pattern);
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    paint_text_left_middle(painter, fonts, 12.0f, ImVec2(min.x + kMarginX, middle), kWhite, text);
+
+    std::optional<FilterPopupAction> action;
+    const float close_width = text_width(fonts, 14.0f, kClose);
+    const ImVec2 close_min(min.x + width - kMarginX - close_width, middle - kContentHeight / 2);
+    ImGui::SetCursorScreenPos(close_min);
+    if (ImGui::InvisibleButton("##clear", ImVec2(close_width, kContentHeight))) {
+        if (exclude) {
+            action = filter_action::ClearExclude{};
+        } else {
+            action = filter_action::ClearInclude{};
+        }
+    }
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    paint_text_left_middle(painter, fonts, 14.0f, ImVec2(close_min.x, middle), kWhite, kClose);
+    // The chip itself is not clickable; over it the arrow wins, as it is set last.
+    if (ImGui::IsMouseHoveringRect(min, ImVec2(min.x + width, min.y + kFilterChipHeight))) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Arrow);
+    }
+    return action;
+}
+
+std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min, bool exclude,
+                                              const std::string& editor_text) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const float width = filter_input_width(fonts, exclude);
+    paint_frame(min, width, frame_color(context.palette, exclude));
+    const float middle = min.y + kFilterChipHeight / 2;
+    paint_text_left_middle(ImGui::GetWindowDrawList(), fonts, 12.0f,
+                           ImVec2(min.x + kMarginX, middle), kWhite, sign(exclude));
+
+    std::string typed = editor_text;
+    const ImGuiID field_id = ImGui::GetID("##filter_field");
+    // The keys of this frame were pressed while the field held the focus it had last frame.
+    const bool had_focus = ImGui::GetActiveID() == field_id;
+    // Focus goes to the field only in the frame the editor opens, so a click into another field
+    // keeps that field's focus afterwards.
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID drawn_id = derived_id(field_id, "drawn_frame");
+    const int frame_count = ImGui::GetFrameCount();
+    const bool opening = storage.GetInt(drawn_id, -1) != frame_count - 1;
+    storage.SetInt(drawn_id, frame_count);
+
+    ImGui::SetCursorScreenPos(
+        ImVec2(min.x + kMarginX + text_width(fonts, 12.0f, sign(exclude)) + 4.0f,
+               middle - kContentHeight / 2));
+    ImGui::PushFont(font_at(fonts, 12.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(ImGui::GetStyle().FramePadding.x, (kContentHeight - 12.0f) / 2));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(kWhite));
+    ImGui::SetNextItemWidth(kFieldWidth);
+    if (opening && !had_focus) {
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::InputTextWithHint("##filter_field", "*.pattern", &typed);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    ImGui::PopFont();
+
+    const FilterEditorKeys keys{context.frame.pressed(Key::Escape),
+                                context.frame.pressed(Key::Enter), had_focus};
+    return filter_editor_result(keys, typed, editor_text, exclude);
+}
+
+}  // namespace moss

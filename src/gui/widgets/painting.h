@@ -1,0 +1,39 @@
+// Small painting helpers the panels share: one-line texts at a size, and icons faded by the tint.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "gui/color.h"
+#include "gui/fonts.h"
+#include "gui/frame.h"
+#include "gui/icons.h"
+
+namespace moss {
+
+// The frame's fonts; the shell always provides them.
+const FontSet& frame_fonts(const Frame& frame);
+
+// Width of the text laid out on one line at `size` px.
+float text_width(const FontSet& fonts, float size, std::string_view text, bool bold = false);
+
+// Paints one line of text whose left end sits at x and whose middle sits at y.
+void paint_text_left_middle(ImDrawList* painter, const FontSet& fonts, float size, ImVec2 left_mid,
+                            Color32 color, std::string_view text, bool bold = false);
+
+// Paints the icon made in opaque `tint` in the square of `size` px centred at `centre`, faded by
+// `alpha` in the drawing tint only, so every alpha shares one texture. Skipped at alpha 0 or
+// without a texture.
+void paint_icon(ImDrawList* painter, IconCache& icons, float pixels_per_point, Icon icon,
+                std::uint32_t size, Color32 tint, ImVec2 centre, std::uint8_t alpha = 255);
+
+// ⌊clamp(255 × k, 0, 255)⌋.
+std::uint8_t alpha_of(float k);
+
+// A label in a colour at a size, like ImGui::TextUnformatted; not selectable.
+void colored_label(const FontSet& fonts, float size, Color32 color, std::string_view text,
+                   bool bold = false);
+
+}  // namespace moss
