@@ -69,7 +69,7 @@ void run_frames(benchmark::State& state, std::size_t before, bool random_parents
     const auto now = moss::TabState::Instant::clock::now();
     for (auto _ : state) {
         state.PauseTiming();
-        moss::TabState tab;
+        moss::TabState tab(now);
         auto [tx, rx] = moss::make_channel<ScanEvent>();
         moss::ScanHandle handle;
         handle.events = std::move(rx);
@@ -93,7 +93,7 @@ void run_frames(benchmark::State& state, std::size_t before, bool random_parents
 
         state.PauseTiming();
         benchmark::DoNotOptimize(tab.tree.size());
-        tab = moss::TabState();
+        tab = moss::TabState(now);
         state.ResumeTiming();
     }
     state.counters["events"] = FRAME_EVENTS;

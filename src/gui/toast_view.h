@@ -3,6 +3,7 @@
 
 #include "gui/fonts.h"
 #include "gui/icons.h"
+#include "gui/toast_style.h"
 #include "gui/toasts.h"
 
 namespace moss {

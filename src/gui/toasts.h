@@ -8,18 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/color.h"
-#include "gui/icons.h"
+#include "gui/clock.h"
 
 namespace moss {
 
-using Clock = std::chrono::steady_clock;
-using Instant = Clock::time_point;
-
 enum class ToastKind : std::uint8_t { Info, Success, Warning, Error };
-
-Color32 toast_kind_color(ToastKind kind);
-Icon toast_kind_icon(ToastKind kind);
 
 inline constexpr std::chrono::seconds kToastDuration{5};
 

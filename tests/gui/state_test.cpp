@@ -17,7 +17,7 @@ const Instant T0 = Instant() + std::chrono::hours(1);
 
 // A tab collecting from a hand-fed channel, as if its scan had just started.
 struct FedTab {
-    TabState tab;
+    TabState tab{T0};
     Sender<ScanEvent> tx;
 
     explicit FedTab(std::uint64_t scan_id) {
@@ -101,7 +101,7 @@ TEST(DrainTabEvents, RealScanOfAFolder) {
     }
     testing::write_text(dir / "a/b/g", "xy");
 
-    TabState tab;
+    TabState tab(T0);
     tab.scan.emplace(start_scan(root, ScanConfig::for_ssd()));
     tab.scan_id = tab.scan->scan_id;
     tab.scanning = true;

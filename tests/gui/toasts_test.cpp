@@ -1,4 +1,5 @@
 #include "gui/toasts.h"
+#include "gui/toast_style.h"
 
 #include <gtest/gtest.h>
 

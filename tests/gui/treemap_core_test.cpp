@@ -98,7 +98,7 @@ TEST(ChildItems, FoldingTable) {
     ChildItems only_empty = fold_child_items(src, empties, 10'000.0f);
     ASSERT_EQ(only_empty.items.size(), 1u);
     EXPECT_EQ(only_empty.items[0], (ChildItem{OTHER_ITEM_ID, 0}));
-    EXPECT_EQ(only_empty.other, (OtherTotals{0, 3}));
+    EXPECT_EQ(only_empty.other, (OtherSummary{0, 3}));
 
     const NodeIndex tiny = t.folder(0, "tiny");
     t.file(tiny, "a", 3);
@@ -110,7 +110,7 @@ TEST(ChildItems, FoldingTable) {
     // Area 0 or below (or NaN): the limit is 1 MiB.
     for (float area : {0.0f, -10.0f, NAN}) {
         ChildItems zero = fold_child_items(src, tiny, area);
-        EXPECT_EQ(zero.other, (OtherTotals{3, 2})) << area;
+        EXPECT_EQ(zero.other, (OtherSummary{3, 2})) << area;
     }
 
     const NodeIndex mixed = t.folder(0, "mixed");
@@ -123,7 +123,7 @@ TEST(ChildItems, FoldingTable) {
     // 2,000,020 bytes over 100 px² give the 1 MiB limit: every file but "big" folds, the empty
     // folder never does.
     ChildItems m = fold_child_items(src, mixed, 100.0f);
-    EXPECT_EQ(m.other, (OtherTotals{20, 6}));
+    EXPECT_EQ(m.other, (OtherSummary{20, 6}));
     ASSERT_EQ(m.items.size(), 3u);
     EXPECT_EQ(m.items[0], (ChildItem{big, 2'000'000}));
     EXPECT_EQ(m.items[1], (ChildItem{OTHER_ITEM_ID, 20}));
@@ -152,7 +152,7 @@ TEST(ChildItems, OtherBlockFilesKeepsTheHundredLargestInChildrenOrderOnTies) {
     }
     Filters none;
     const ChildSource src = source_of(t, none);
-    EXPECT_EQ(fold_child_items(src, d, 0.0f).other, (OtherTotals{3 * 1225, 150}));
+    EXPECT_EQ(fold_child_items(src, d, 0.0f).other, (OtherSummary{3 * 1225, 150}));
     const OtherBlockFiles files = fold_other_block_files(src, d, 0.0f);
     ASSERT_EQ(files.size(), 100u);
     EXPECT_EQ(files[0], (ChildItem{ids[49], 49}));
@@ -200,7 +200,7 @@ TEST(ChildItems, TotalsSaturateInsteadOfWrapping) {
     Filters none;
     // A wrapped total would be tiny and fold nothing; the saturated one keeps the 1 MiB limit.
     ChildItems items = fold_child_items(source_of(t, none), d, 1000.0f);
-    EXPECT_EQ(items.other, (OtherTotals{16, 2}));
+    EXPECT_EQ(items.other, (OtherSummary{16, 2}));
     const std::vector<TreemapItem> cells = layout_treemap(items.items, Rect{0, 0, 100, 100}, 4);
     for (const TreemapItem& c : cells) {
         EXPECT_TRUE(rect_is_finite(c.rect));

@@ -112,7 +112,7 @@ ChildItems fold_child_items(const ChildSource& source, std::uint64_t node, float
     const std::uint64_t limit = fold_limit(visible.items.size(), area, visible.total);
     ChildItems result;
     result.items.reserve(visible.items.size() + 1);
-    OtherTotals other;
+    OtherSummary other;
     for (const ChildItem& item : visible.items) {
         if (item.size < limit && !is_folder(source.tree, item.id)) {
             other.count += 1;

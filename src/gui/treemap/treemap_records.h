@@ -1,74 +1,85 @@
-// What the treemap keeps between frames: the items fed to a layout, the recorded rows of a
-// layout, and the values of the tab's three treemap caches.
+// What the treemap keeps between frames in a tab: the recorded rows of its last layout and the
+// three caches of child items, Other-block files and nested layouts.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
-#include "gui/treemap/pending_records.h"
+#include "gui/tab_records.h"
+#include "scanner/scan_types.h"
 
 namespace moss {
 
-// One entry fed to a layout: a node index (or OTHER_ITEM_ID) and the bytes that size its cell.
+// One entry fed to the layout: a node index or OTHER_ITEM_ID, and the bytes that size its cell.
 struct ChildItem {
-    std::uint64_t id = 0;
+    NodeIndex id = 0;
     std::uint64_t size = 0;
+
     bool operator==(const ChildItem&) const = default;
 };
 
-// Folded small files of a folder: their total size and how many there are.
-struct OtherTotals {
+// Total size and count of the files folded into an Other block.
+struct OtherSummary {
     std::uint64_t size = 0;
     std::uint64_t count = 0;
-    bool operator==(const OtherTotals&) const = default;
+
+    bool operator==(const OtherSummary&) const = default;
 };
 
-// A folder's children as the layout takes them: largest first, small files folded into one
-// Other item (present in `items` exactly when `other` is).
+// The children of a folder as the layout sees them, the Other item included when files folded.
 struct ChildItems {
     std::vector<ChildItem> items;
-    std::optional<OtherTotals> other;
+    std::optional<OtherSummary> other;
+
     bool operator==(const ChildItems&) const = default;
 };
 
-// The folded files of one Other block, largest first, at most 100.
+// The files folded into a folder's Other block, largest first.
 using OtherBlockFiles = std::vector<ChildItem>;
 
-// A node's cells as last laid out, and the rectangle they were laid out in.
+// A nested folder's cells and the rectangle they were laid out in.
 struct CachedLayout {
     Rect rect;
     std::vector<TreemapItem> items;
 };
 
-// One row of a fresh layout: its entries (dropped ones too) and whether it was laid as a
-// column at the left (true) or a band at the top.
+// One row of a fresh layout: its entries in row order (those too small for a cell too), and
+// whether it was laid as a column at the left (true) or a band at the top.
 struct TreemapRow {
-    std::vector<std::uint64_t> ids;
+    std::vector<NodeIndex> ids;
     bool vertical_strip = false;
+
     bool operator==(const TreemapRow&) const = default;
 };
 
-// The rows of the last fresh layout, kept so that later relayouts of the same children only
-// resize cells instead of regrouping them.
+// The rows of the last fresh layout, reused while the same children are laid out again.
 struct TreemapStructure {
     std::vector<TreemapRow> rows;
     std::uint64_t ids_fingerprint = 0;
     float aspect = 1.0f;
+
     bool operator==(const TreemapStructure&) const = default;
 };
 
-// Cache key of the child-item and Other-block caches: node and area bucket.
-struct BucketKey {
-    std::uint64_t node = 0;
-    std::uint32_t bucket = 0;
-    bool operator==(const BucketKey&) const = default;
+// Key of the child-items and Other-block caches: a folder and the area bucket of its rectangle.
+struct AreaKey {
+    NodeIndex node = 0;
+    std::uint32_t area_bucket = 0;
+
+    bool operator==(const AreaKey&) const = default;
 };
 
-struct BucketKeyHash {
-    std::size_t operator()(const BucketKey& key) const {
-        return std::hash<std::uint64_t>{}(key.node * 0x9E3779B97F4A7C15ull ^ key.bucket);
+struct AreaKeyHash {
+    std::size_t operator()(const AreaKey& key) const {
+        return std::hash<NodeIndex>{}(key.node) * 31u + key.area_bucket;
     }
 };
+
+using ChildItemsCache = std::unordered_map<AreaKey, ChildItems, AreaKeyHash>;
+using OtherBlockCache = std::unordered_map<AreaKey, OtherBlockFiles, AreaKeyHash>;
+using LayoutCache = std::unordered_map<NodeIndex, CachedLayout>;
 
 }  // namespace moss
