@@ -331,6 +331,28 @@ TEST(Fingerprint, SipHashVectorsAndSetSemantics) {
     EXPECT_NE(child_ids_fingerprint(b), child_ids_fingerprint(c));
     const std::uint8_t zero_count[8] = {};
     EXPECT_EQ(child_ids_fingerprint({}), siphash(zero_count, 0, 0, 1, 3));
+    // The word-by-word form equals SipHash-1-3 of the written-out message.
+    std::mt19937_64 rng(3);
+    for (std::size_t n : {1u, 2u, 7u, 31u, 32u, 33u, 1000u}) {
+        std::vector<std::uint64_t> ids;
+        for (std::size_t i = 0; i < n; ++i) {
+            ids.push_back(rng() % 5000);
+        }
+        std::vector<std::uint64_t> set = ids;
+        std::sort(set.begin(), set.end());
+        set.erase(std::unique(set.begin(), set.end()), set.end());
+        std::vector<std::uint8_t> bytes;
+        auto put = [&](std::uint64_t v) {
+            for (int i = 0; i < 8; ++i) {
+                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            }
+        };
+        put(set.size());
+        for (std::uint64_t id : set) {
+            put(id);
+        }
+        EXPECT_EQ(child_ids_fingerprint(ids), siphash(bytes, 0, 0, 1, 3)) << n;
+    }
 }
 
 TEST(Structure, ReuseKeepsRowsWithinThirtyPercentOfTheAspect) {

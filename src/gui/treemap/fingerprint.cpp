@@ -44,12 +44,6 @@ std::uint64_t load_le(const std::uint8_t* p, std::size_t n) {
     return v;
 }
 
-void append_le(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
 }  // namespace
 
 std::uint64_t siphash(std::span<const std::uint8_t> message, std::uint64_t k0, std::uint64_t k1,
@@ -72,15 +66,25 @@ std::uint64_t siphash(std::span<const std::uint8_t> message, std::uint64_t k0, s
 
 std::uint64_t child_ids_fingerprint(std::span<const std::uint64_t> ids) {
     std::vector<std::uint64_t> sorted(ids.begin(), ids.end());
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<std::uint8_t> message;
-    message.reserve(8 * (sorted.size() + 1));
-    append_le(message, sorted.size());
-    for (const std::uint64_t id : sorted) {
-        append_le(message, id);
+    if (!std::is_sorted(sorted.begin(), sorted.end())) {
+        std::sort(sorted.begin(), sorted.end());
     }
-    return siphash(message, 0, 0, 1, 3);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    // The message is whole 64-bit words (the count, then the ids), so it is hashed word by word
+    // without being written out; the closing block holds only the length byte.
+    SipState s{0x736f6d6570736575ull, 0x646f72616e646f6dull, 0x6c7967656e657261ull,
+               0x7465646279746573ull};
+    s.compress(sorted.size(), 1);
+    for (const std::uint64_t id : sorted) {
+        s.compress(id, 1);
+    }
+    const std::uint64_t length = 8 * (sorted.size() + 1);
+    s.compress((length & 0xFF) << 56, 1);
+    s.v2 ^= 0xFF;
+    for (int r = 0; r < 3; ++r) {
+        s.round();
+    }
+    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
 }
 
 }  // namespace moss

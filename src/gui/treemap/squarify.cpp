@@ -60,9 +60,17 @@ double sorted_badness(std::span<const LayoutEntry> row, const RowShape& s) {
         const double length = ((e.size / s.row_total) * s.row_area) / s.thickness;
         return length / s.thickness >= s.thickness / length;
     };
-    // Lengths fall along the row, so the entries "longer than thick" come first.
-    const auto split = std::partition_point(row.begin(), row.end(), longer_than_thick);
-    const std::size_t cut = static_cast<std::size_t>(split - row.begin());
+    // Lengths fall along the row, so the entries "longer than thick" come first; when both ends
+    // agree there is nothing to search.
+    std::size_t cut = 0;
+    const bool front_long = longer_than_thick(row.front());
+    const bool back_long = longer_than_thick(row.back());
+    if (front_long && back_long) {
+        cut = row.size();
+    } else if (front_long) {
+        cut = static_cast<std::size_t>(
+            std::partition_point(row.begin() + 1, row.end() - 1, longer_than_thick) - row.begin());
+    }
     double worst = std::max(entry_badness(row.front().size, s), entry_badness(row.back().size, s));
     if (cut > 0) {
         worst = std::max(worst, entry_badness(row[cut - 1].size, s));

@@ -47,12 +47,32 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
     if (structure.rows.empty() || items.empty() || !rect_is_finite(rect)) {
         return cells;
     }
-    std::unordered_map<std::uint64_t, double> sizes;
-    sizes.reserve(items.size());
-    for (const ChildItem& item : items) {
-        sizes.emplace(item.id, static_cast<double>(item.size));
+    // Usually the children come in the order the rows recorded them: then sizes are read by
+    // position, and a map is built only when the order changed.
+    std::size_t position = 0;
+    bool in_order = true;
+    for (const TreemapRow& row : structure.rows) {
+        for (const std::uint64_t id : row.ids) {
+            if (!in_order || position >= items.size() || items[position].id != id) {
+                in_order = false;
+                break;
+            }
+            ++position;
+        }
     }
+    in_order = in_order && position == items.size();
+    std::unordered_map<std::uint64_t, double> sizes;
+    if (!in_order) {
+        sizes.reserve(items.size());
+        for (const ChildItem& item : items) {
+            sizes.emplace(item.id, static_cast<double>(item.size));
+        }
+    }
+    std::size_t next = 0;
     auto size_of = [&](std::uint64_t id) -> std::optional<double> {
+        if (in_order) {
+            return static_cast<double>(items[next++].size);
+        }
         const auto it = sizes.find(id);
         return it == sizes.end() ? std::nullopt : std::optional<double>(it->second);
     };
@@ -62,6 +82,7 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
             remaining += size_of(id).value_or(0.0);
         }
     }
+    next = 0;
     if (!(remaining > 0)) {
         return cells;
     }

@@ -33,6 +33,36 @@ const TreemapItem* first_containing(std::span<const TreemapItem> items, float x,
     return nullptr;
 }
 
+// Cells that moved by more than a pixel glide from where they were. Cells mostly keep their
+// place in the list, so the old rectangle is looked up by position first.
+void start_move_animations(TabState& tab, const std::vector<TreemapItem>& previous, Instant now) {
+    if (previous.empty()) {
+        return;
+    }
+    std::unordered_map<NodeIndex, Rect> by_id;
+    const std::vector<TreemapItem>& cells = tab.treemap_items;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const TreemapItem& item = cells[i];
+        std::optional<Rect> old;
+        if (i < previous.size() && previous[i].id == item.id) {
+            old = previous[i].rect;
+        } else {
+            if (by_id.empty()) {
+                by_id.reserve(previous.size());
+                for (const TreemapItem& p : previous) {
+                    by_id.emplace(p.id, p.rect);
+                }
+            }
+            if (const auto it = by_id.find(item.id); it != by_id.end()) {
+                old = it->second;
+            }
+        }
+        if (old && moved(*old, item.rect)) {
+            tab.rect_animations[item.id] = RectAnimation{*old, item.rect, now};
+        }
+    }
+}
+
 }  // namespace
 
 ChildSource child_source(const TabState& tab) {
@@ -40,26 +70,24 @@ ChildSource child_source(const TabState& tab) {
                        tab.exclude_pattern};
 }
 
-ChildItems treemap_child_items(const TabState& tab, NodeIndex node, float area) {
+const ChildItems& treemap_child_items(const TabState& tab, NodeIndex node, float area) {
     const AreaKey key{node, area_bucket(area)};
     auto cache = tab.child_items_cache.borrow();
-    if (const auto it = cache->find(key); it != cache->end()) {
-        return it->second;
+    const auto [it, missing] = cache->try_emplace(key);
+    if (missing) {
+        it->second = fold_child_items(child_source(tab), node, area);
     }
-    ChildItems items = fold_child_items(child_source(tab), node, area);
-    (*cache)[key] = items;
-    return items;
+    return it->second;
 }
 
-OtherBlockFiles other_block_files(const TabState& tab, NodeIndex node, float area) {
+const OtherBlockFiles& other_block_files(const TabState& tab, NodeIndex node, float area) {
     const AreaKey key{node, area_bucket(area)};
     auto cache = tab.other_block_cache.borrow();
-    if (const auto it = cache->find(key); it != cache->end()) {
-        return it->second;
+    const auto [it, missing] = cache->try_emplace(key);
+    if (missing) {
+        it->second = fold_other_block_files(child_source(tab), node, area);
     }
-    OtherBlockFiles files = fold_other_block_files(child_source(tab), node, area);
-    (*cache)[key] = files;
-    return files;
+    return it->second;
 }
 
 std::vector<TreemapItem> treemap_layout(const TabState& tab, NodeIndex node, Rect rect) {
@@ -73,7 +101,7 @@ std::vector<TreemapItem> treemap_layout(const TabState& tab, NodeIndex node, Rec
             }
         }
     }
-    const ChildItems children = treemap_child_items(tab, node, clamped_area(rect));
+    const ChildItems& children = treemap_child_items(tab, node, clamped_area(rect));
     std::vector<TreemapItem> cells = layout_treemap(children.items, rect, tab.min_cell_side);
     (*tab.layout_cache.borrow())[node] = CachedLayout{rect, cells};
     return cells;
@@ -83,7 +111,7 @@ void relayout_treemap(TabState& tab, Rect rect, Instant now) {
     tab.child_items_cache.borrow()->clear();
     tab.other_block_cache.borrow()->clear();
     tab.layout_cache.borrow()->clear();
-    const ChildItems children = treemap_child_items(tab, tab.current_node, clamped_area(rect));
+    const ChildItems& children = treemap_child_items(tab, tab.current_node, clamped_area(rect));
 
     if (tab.scanning) {
         // Cells glide from their previous places as a whole; no per-cell animations.
@@ -94,11 +122,7 @@ void relayout_treemap(TabState& tab, Rect rect, Instant now) {
         tab.relayout_started = now;
         tab.treemap_items = layout_treemap(children.items, rect, tab.min_cell_side);
     } else {
-        std::unordered_map<NodeIndex, Rect> old;
-        old.reserve(tab.treemap_items.size());
-        for (const TreemapItem& item : tab.treemap_items) {
-            old[item.id] = item.rect;
-        }
+        const std::vector<TreemapItem> previous = std::move(tab.treemap_items);
         if (tab.treemap_structure && structure_fits(*tab.treemap_structure, children.items, rect)) {
             tab.treemap_items = place_recorded_rows(*tab.treemap_structure, children.items, rect,
                                                     tab.min_cell_side);
@@ -107,14 +131,7 @@ void relayout_treemap(TabState& tab, Rect rect, Instant now) {
             tab.treemap_items = std::move(fresh.cells);
             tab.treemap_structure = std::move(fresh.structure);
         }
-        if (!old.empty()) {
-            for (const TreemapItem& item : tab.treemap_items) {
-                const auto it = old.find(item.id);
-                if (it != old.end() && moved(it->second, item.rect)) {
-                    tab.rect_animations[item.id] = RectAnimation{it->second, item.rect, now};
-                }
-            }
-        }
+        start_move_animations(tab, previous, now);
     }
     tab.laid_out_rect = rect;
     tab.layout_clock = now;
@@ -142,7 +159,7 @@ std::optional<TreemapHit> hit_test_treemap(const TabState& tab, std::span<const 
         const bool enters = inner_usable(inner) && rect_contains(inner, x, y);
         if (t == OTHER_ITEM_ID) {
             if (enters && shows_expanded_other(tab, parent, item->rect)) {
-                const OtherBlockFiles files = other_block_files(tab, parent, clamped_area(bounds));
+                const OtherBlockFiles& files = other_block_files(tab, parent, clamped_area(bounds));
                 const std::vector<TreemapItem> placed =
                     layout_treemap(files, inner, tab.min_cell_side);
                 if (const TreemapItem* file = first_containing(placed, x, y)) {

@@ -16,11 +16,13 @@ namespace moss {
 ChildSource child_source(const TabState& tab);
 
 // The folder's items for a rectangle of `area` px², through the tab's cache (same area bucket:
-// same answer until the caches are emptied).
-ChildItems treemap_child_items(const TabState& tab, NodeIndex node, float area);
+// same answer until the caches are emptied). The reference lives in the cache: it stays valid
+// until the tab's caches are emptied (a relayout or `invalidate_layout`).
+const ChildItems& treemap_child_items(const TabState& tab, NodeIndex node, float area);
 
-// The files that `treemap_child_items` with the same area folds, through the tab's cache.
-OtherBlockFiles other_block_files(const TabState& tab, NodeIndex node, float area);
+// The files that `treemap_child_items` with the same area folds, through the tab's cache; the
+// reference lives as long.
+const OtherBlockFiles& other_block_files(const TabState& tab, NodeIndex node, float area);
 
 // A node's cells in `rect` through the layout cache; reused while no edge moved by 1 px.
 std::vector<TreemapItem> treemap_layout(const TabState& tab, NodeIndex node, Rect rect);

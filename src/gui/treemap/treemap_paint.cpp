@@ -281,7 +281,7 @@ void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIn
                      format_size(totals->size));
         const Rect inner = inner_rect(rect);
         if (inner_usable(inner)) {
-            const OtherBlockFiles files = other_block_files(tab, parent, area);
+            const OtherBlockFiles& files = other_block_files(tab, parent, area);
             paint_children(p, layout_treemap(files, inner, tab.min_cell_side), depth + 1, parent,
                            inner);
         }
