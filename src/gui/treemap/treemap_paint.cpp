@@ -13,6 +13,14 @@
 namespace moss {
 namespace {
 
+// Below this side a 2-px corner radius is invisible, but its curve costs most of the vertices
+// of a cell; such cells get square corners.
+constexpr float kTinySide = 8.0f;
+
+bool is_tiny(Rect r) {
+    return r.width() < kTinySide || r.height() < kTinySide;
+}
+
 std::uint8_t channel(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
 }
@@ -54,6 +62,10 @@ void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
 }
 
 void cushion(ImDrawList* list, Rect r, Color32 c) {
+    if (is_tiny(r)) {
+        list->AddRectFilled(v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c));
+        return;
+    }
     paint_cushion_rect(list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), c);
 }
 
@@ -143,8 +155,8 @@ void stroke_rect(ImDrawList* list, Rect r, Color32 color, float width, bool insi
         col = to_imgui_with_alpha(color, channel(255.0f * width));
     }
     const float d = inside ? stroke / 2.0f : -stroke / 2.0f;
-    list->AddRect(v2(r.min_x + d, r.min_y + d), v2(r.max_x - d, r.max_y - d), col, rounding, 0,
-                  stroke);
+    list->AddRect(v2(r.min_x + d, r.min_y + d), v2(r.max_x - d, r.max_y - d), col,
+                  is_tiny(r) ? 0.0f : rounding, 0, stroke);
 }
 
 ImFont* treemap_font(const FontSet* fonts, float size, bool bold) {
