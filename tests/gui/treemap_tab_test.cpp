@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gui/treemap/cell_geometry.h"
+#include "gui/treemap/scanning_view.h"
 #include "gui/treemap/squarify.h"
 #include "gui/treemap/tab_treemap.h"
 #include "treemap_tree_support.h"
@@ -307,6 +308,39 @@ TEST(HitTests, ExpandedOtherBlockFindsFilesAndGaps) {
                               (first.min_y + first.max_y) / 2, 0)
                   ->node,
               OTHER_ITEM_ID);
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+TEST(ScanningView, CellsGlideFromWhereTheyWereOrGrowFromTheirCentre) {
+    TabState tab(T0);
+    tab.relayout_started = T0;
+    tab.previous_rects[1] = Rect{0, 0, 100, 100};
+    const TreemapItem moved{Rect{100, 100, 300, 300}, 1, 1};
+    const TreemapItem fresh{Rect{0, 0, 40, 20}, 2, 1};
+    // 250 ms in: e = 1 − 0.5³ = 0.875 of the way.
+    const Rect m = scanning_cell_rect(tab, moved, T0 + milliseconds(250));
+    EXPECT_FLOAT_EQ(m.min_x, 87.5f);
+    EXPECT_FLOAT_EQ(m.max_x, 275.0f);
+    const Rect f = scanning_cell_rect(tab, fresh, T0 + milliseconds(250));
+    EXPECT_FLOAT_EQ(f.min_x, 20.0f - 20.0f * 0.875f);
+    EXPECT_FLOAT_EQ(f.max_y, 10.0f + 10.0f * 0.875f);
+    EXPECT_EQ(scanning_cell_rect(tab, moved, T0 + milliseconds(500)), moved.rect);
+    // A clock that went backwards counts as no time.
+    EXPECT_EQ(scanning_cell_rect(tab, moved, T0 - milliseconds(5)), (Rect{0, 0, 100, 100}));
+
+    // The throttle: a due relayout waits 500 ms after the last one; a moved view does not.
+    tab.laid_out_rect = Rect{0, 0, 800, 600};
+    tab.layout_clock = T0;
+    tab.relayout_due = true;
+    EXPECT_FALSE(scanning_relayout_needed(tab, Rect{0, 0, 800, 600}, T0 + milliseconds(499)));
+    EXPECT_TRUE(scanning_relayout_needed(tab, Rect{0, 0, 800, 600}, T0 + milliseconds(500)));
+    EXPECT_TRUE(scanning_relayout_needed(tab, Rect{0, 0, 801.5f, 600}, T0));
+    EXPECT_FALSE(scanning_relayout_needed(tab, Rect{0, 0, 801.0f, 600}, T0));
 }
 
 }  // namespace
