@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app_frames_support.h"
 #include "gui/mod.h"
 #include "gui/treemap/cell_geometry.h"
 #include "gui/treemap/tab_treemap.h"
@@ -25,13 +26,6 @@ std::string numbered(const char* prefix, int i) {
     return s;
 }
 
-TextureLoader fake_loader() {
-    return [](RgbaImage image, std::string name) -> TextureHandle {
-        return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
-                                               std::move(name), nullptr);
-    };
-}
-
 struct Pointer {
     float x = -FLT_MAX;
     float y = -FLT_MAX;
@@ -39,25 +33,17 @@ struct Pointer {
     bool right = false;
 };
 
-class TreemapFrames : public ::testing::Test {
+class TreemapFrames : public testing::AppFrames {
   protected:
     void SetUp() override {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1000, 700);
-        io.DeltaTime = 1.0f / 60.0f;
+        AppFrames::SetUp();
+        ImGui::GetIO().DisplaySize = ImVec2(1000, 700);
         app_ = std::make_unique<App>(fake_loader());
         app_->tabs.emplace_back(T0);
     }
     void TearDown() override {
         app_.reset();
-        ImGui::DestroyContext();
+        AppFrames::TearDown();
     }
 
     TabState& tab() { return app_->active(); }
@@ -114,7 +100,6 @@ class TreemapFrames : public ::testing::Test {
     static float cx(Rect r) { return (r.min_x + r.max_x) / 2; }
     static float cy(Rect r) { return (r.min_y + r.max_y) / 2; }
 
-    FontSet fonts_;
     std::unique_ptr<App> app_;
 };
 

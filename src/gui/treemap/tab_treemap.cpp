@@ -63,6 +63,19 @@ void start_move_animations(TabState& tab, const std::vector<TreemapItem>& previo
     }
 }
 
+// The cached answer for (node, area bucket), computed on a miss. Map values stay where they are
+// until the map is emptied, so the reference outlives the borrow.
+template <class Map, class Compute>
+const typename Map::mapped_type& cached_by_area(const TabState& tab, const BorrowCell<Map>& cell,
+                                                NodeIndex node, float area, Compute compute) {
+    auto cache = cell.borrow();
+    const auto [it, missing] = cache->try_emplace(AreaKey{node, area_bucket(area)});
+    if (missing) {
+        it->second = compute(child_source(tab), node, area);
+    }
+    return it->second;
+}
+
 }  // namespace
 
 ChildSource child_source(const TabState& tab) {
@@ -71,23 +84,11 @@ ChildSource child_source(const TabState& tab) {
 }
 
 const ChildItems& treemap_child_items(const TabState& tab, NodeIndex node, float area) {
-    const AreaKey key{node, area_bucket(area)};
-    auto cache = tab.child_items_cache.borrow();
-    const auto [it, missing] = cache->try_emplace(key);
-    if (missing) {
-        it->second = fold_child_items(child_source(tab), node, area);
-    }
-    return it->second;
+    return cached_by_area(tab, tab.child_items_cache, node, area, fold_child_items);
 }
 
 const OtherBlockFiles& other_block_files(const TabState& tab, NodeIndex node, float area) {
-    const AreaKey key{node, area_bucket(area)};
-    auto cache = tab.other_block_cache.borrow();
-    const auto [it, missing] = cache->try_emplace(key);
-    if (missing) {
-        it->second = fold_other_block_files(child_source(tab), node, area);
-    }
-    return it->second;
+    return cached_by_area(tab, tab.other_block_cache, node, area, fold_other_block_files);
 }
 
 std::vector<TreemapItem> treemap_layout(const TabState& tab, NodeIndex node, Rect rect) {
