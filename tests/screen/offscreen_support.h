@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "gui/fonts.h"
@@ -29,7 +31,15 @@ class OffscreenDrawing : public ::testing::Test {
         if (display == nullptr || *display == '\0') {
             GTEST_SKIP() << "no display: run under xvfb-run";
         }
-        ASSERT_TRUE(glfwInit());
+        // A display shared by busy test runs now and then refuses the first connection.
+        bool initialised = false;
+        for (int attempt = 0; attempt < 5 && !initialised; ++attempt) {
+            initialised = glfwInit() == GLFW_TRUE;
+            if (!initialised) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }
+        ASSERT_TRUE(initialised);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
