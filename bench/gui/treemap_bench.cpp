@@ -135,8 +135,8 @@ class Harness {
             relayout_treemap(tab, kView, now_);
             for (const TreemapItem& item : tab.treemap_items) {
                 if (tab.expanded_dirs.contains(item.id)) {
-                    pointer_ = ImVec2((item.rect.min_x + item.rect.max_x) / 2,
-                                      item.rect.min_y + 40.0f);
+                    pointer_ =
+                        ImVec2((item.rect.min_x + item.rect.max_x) / 2, item.rect.min_y + 40.0f);
                     break;
                 }
             }
@@ -192,9 +192,9 @@ void measure(benchmark::State& state, Body body) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         vertices = static_cast<double>(body());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["frame_ratio"] = ms.empty() ? 0.0 : ms[ms.size() / 2] / 16.0;
@@ -234,8 +234,8 @@ void BM_ZoomFrame(benchmark::State& state) {
     h.frame();
     measure(state, [&] {
         h.now() += milliseconds(1);
-        h.tab().zoom = ZoomAnimation{Rect{800, 400, 1000, 600}, kView, 0, 0,
-                                     h.now() - milliseconds(100)};
+        h.tab().zoom =
+            ZoomAnimation{Rect{800, 400, 1000, 600}, kView, 0, 0, h.now() - milliseconds(100)};
         return h.frame();
     });
 }
