@@ -19,122 +19,13 @@
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/gl_texture.h"
 #include "platform/gui/keep_libraries.h"
+#include "screen/offscreen_support.h"
 
 namespace moss {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr float kTile = 32.0f;
 constexpr float kIconSize = 24.0f;
-
-class OffscreenDrawing : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        window_ = glfwCreateWindow(kWidth, kHeight, "offscreen", nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        glfwMakeContextCurrent(window_);
-        keep_loaded_libraries_for_leak_reports();
-        load(gen_framebuffers_, "glGenFramebuffers");
-        load(bind_framebuffer_, "glBindFramebuffer");
-        load(framebuffer_texture_, "glFramebufferTexture2D");
-        load(delete_framebuffers_, "glDeleteFramebuffers");
-        ASSERT_TRUE(gen_framebuffers_ && bind_framebuffer_ && framebuffer_texture_ &&
-                    delete_framebuffers_);
-
-        glGenTextures(1, &target_);
-        glBindTexture(GL_TEXTURE_2D, target_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        gen_framebuffers_(1, &framebuffer_);
-        bind_framebuffer_(GL_FRAMEBUFFER, framebuffer_);
-        framebuffer_texture_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_, 0);
-
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, find_sans_font(false), find_sans_font(true));
-        io.FontDefault = fonts_.default_font;
-        ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330 core"));
-        io.DisplaySize = ImVec2(kWidth, kHeight);
-        io.DeltaTime = 1.0f / 60.0f;
-        ready_ = true;
-    }
-
-    void TearDown() override {
-        if (ready_) {
-            ImGui_ImplOpenGL3_Shutdown();
-            ImGui::DestroyContext();
-            delete_framebuffers_(1, &framebuffer_);
-            glDeleteTextures(1, &target_);
-        }
-        if (window_ != nullptr) {
-            glfwDestroyWindow(window_);
-        }
-        glfwTerminate();
-    }
-
-    template <class F>
-    static void load(F& function, const char* name) {
-        function = reinterpret_cast<F>(glfwGetProcAddress(name));
-    }
-
-    // Renders the frame's draw data and reads the framebuffer back, top row first, RGBA.
-    void render() {
-        ImGui::Render();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glFinish();
-        pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    }
-
-    unsigned rgb(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-        return (unsigned{pixels_[i]} << 16) | (unsigned{pixels_[i + 1]} << 8) | pixels_[i + 2];
-    }
-
-    // True when some pixel of the region is within a small distance of the colour (thin
-    // anti-aliased strokes rarely reach it exactly).
-    bool region_has(int x0, int y0, int x1, int y1, unsigned color) const {
-        auto close = [](unsigned a, unsigned b, int shift) {
-            const int d =
-                static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-            return d > -24 && d < 24;
-        };
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const unsigned seen = rgb(x, y);
-                if (close(seen, color, 16) && close(seen, color, 8) && close(seen, color, 0)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    GLFWwindow* window_ = nullptr;
-    bool ready_ = false;
-    FontSet fonts_;
-    GLuint target_ = 0;
-    GLuint framebuffer_ = 0;
-    std::vector<std::uint8_t> pixels_;
-    PFNGLGENFRAMEBUFFERSPROC gen_framebuffers_ = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bind_framebuffer_ = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebuffer_texture_ = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC delete_framebuffers_ = nullptr;
-};
 
 TEST_F(OffscreenDrawing, IconsFlagsAndToastsLandWhereTheyShould) {
     IconCache icons(gl_texture_loader());

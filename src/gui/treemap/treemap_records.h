@@ -46,10 +46,13 @@ struct CachedLayout {
     std::vector<TreemapItem> items;
 };
 
-// One placed row of a recorded layout.
+// One row of a fresh layout: its entries in row order (those too small for a cell too), and
+// whether it was laid as a column at the left (true) or a band at the top.
 struct TreemapRow {
     std::vector<NodeIndex> ids;
-    bool vertical = false;
+    bool vertical_strip = false;
+
+    bool operator==(const TreemapRow&) const = default;
 };
 
 // The rows of the last fresh layout, reused while the same children are laid out again.
@@ -57,6 +60,8 @@ struct TreemapStructure {
     std::vector<TreemapRow> rows;
     std::uint64_t ids_fingerprint = 0;
     float aspect = 1.0f;
+
+    bool operator==(const TreemapStructure&) const = default;
 };
 
 // Key of the child-items and Other-block caches: a folder and the area bucket of its rectangle.

@@ -1,0 +1,263 @@
+// The treemap in a headless 1920×1080 frame. Cases: (a) 100,000 equal folders, (b) 100,000 files
+// of heavy-tailed sizes, (c) 1,000 folders of 1,000 files with 20 expanded and the pointer on a
+// nested cell. Each reports `frame_ratio` = median ms per call ÷ 16 ms (one frame at 60 Hz) and,
+// for frames, the vertices drawn.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "gui/mod.h"
+#include "gui/treemap/tab_treemap.h"
+#include "gui/views.h"
+
+namespace {
+
+using namespace moss;
+using std::chrono::milliseconds;
+
+constexpr Rect kView{0, 0, 1920, 1080};
+
+std::string numbered(const char* prefix, std::size_t i) {
+    std::string s(prefix);
+    s.append(std::to_string(i));
+    return s;
+}
+
+struct Builder {
+    Tree tree;
+    Builder() { add(std::nullopt, "root", 0, true); }
+    NodeIndex add(std::optional<NodeIndex> parent, const std::string& name, std::uint64_t size,
+                  bool dir) {
+        Node n;
+        n.name = name;
+        n.size = size;
+        n.disk_size = size;
+        n.is_dir = dir;
+        n.parent = parent;
+        n.state = NodeState::done();
+        if (dir) {
+            n.children = std::vector<NodeIndex>{};
+        }
+        const NodeIndex i = tree.push_node(n);
+        if (parent) {
+            tree.append_child(*parent, i);
+        }
+        return i;
+    }
+};
+
+Tree equal_folders() {
+    Builder b;
+    for (std::size_t i = 0; i < 100'000; ++i) {
+        b.add(0, numbered("d", i), 1'000'000, true);
+    }
+    return std::move(b.tree);
+}
+
+Tree heavy_tailed_files() {
+    Builder b;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (std::size_t i = 0; i < 100'000; ++i) {
+        // Pareto with alpha 1.1 from 1 KiB.
+        const double size = 1024.0 / std::pow(1.0 - u(rng), 1.0 / 1.1);
+        b.add(0, numbered("f", i) + ".dat", static_cast<std::uint64_t>(std::min(size, 1e15)),
+              false);
+    }
+    return std::move(b.tree);
+}
+
+Tree million_nodes() {
+    Builder b;
+    std::mt19937_64 rng(5);
+    for (std::size_t d = 0; d < 1000; ++d) {
+        const NodeIndex folder = b.add(0, numbered("dir", d), 0, true);
+        std::uint64_t total = 0;
+        for (std::size_t f = 0; f < 1000; ++f) {
+            const std::uint64_t size = 1000 + rng() % 5'000'000;
+            total += size;
+            b.add(folder, numbered("file", f) + ".bin", size, false);
+        }
+        b.tree.set_size(folder, total);
+        b.tree.set_disk_size(folder, total);
+    }
+    return std::move(b.tree);
+}
+
+enum class Case { EqualFolders, HeavyTailedFiles, MillionNodes };
+
+class Harness {
+  public:
+    explicit Harness(Case c) {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
+        unsigned char* pixels = nullptr;
+        int w = 0;
+        int h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        io.DisplaySize = ImVec2(kView.max_x, kView.max_y);
+        io.DeltaTime = 1.0f / 60.0f;
+        app_ = std::make_unique<App>([](RgbaImage image, std::string name) -> TextureHandle {
+            return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
+                                                   std::move(name), nullptr);
+        });
+        app_->tabs.emplace_back(now_);
+        TabState& tab = app_->active();
+        tab.size_mode = SizeMode::FileSize;
+        switch (c) {
+            case Case::EqualFolders:
+                tab.tree = equal_folders();
+                break;
+            case Case::HeavyTailedFiles:
+                tab.tree = heavy_tailed_files();
+                break;
+            case Case::MillionNodes:
+                tab.tree = million_nodes();
+                break;
+        }
+        relayout_treemap(tab, kView, now_);
+        if (c == Case::MillionNodes) {
+            // The 20 largest folders shown nested, the pointer inside the first of them.
+            std::vector<TreemapItem> items = tab.treemap_items;
+            std::sort(items.begin(), items.end(),
+                      [](const TreemapItem& a, const TreemapItem& b) { return a.size > b.size; });
+            for (std::size_t i = 0; i < 20 && i < items.size(); ++i) {
+                tab.expanded_dirs.insert(items[i].id);
+            }
+            tab.invalidate_layout(now_);
+            relayout_treemap(tab, kView, now_);
+            for (const TreemapItem& item : tab.treemap_items) {
+                if (tab.expanded_dirs.contains(item.id)) {
+                    pointer_ =
+                        ImVec2((item.rect.min_x + item.rect.max_x) / 2, item.rect.min_y + 40.0f);
+                    break;
+                }
+            }
+        } else {
+            pointer_ = ImVec2(kView.max_x / 3, kView.max_y / 3);
+        }
+    }
+    ~Harness() {
+        app_.reset();
+        ImGui::DestroyContext();
+    }
+
+    TabState& tab() { return app_->active(); }
+    Instant& now() { return now_; }
+
+    // One whole frame of the view; returns the vertices drawn.
+    std::size_t frame() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = pointer_;
+        Frame f;
+        f.now = now_;
+        f.fonts = &fonts_;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("host", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::PopStyleVar();
+        treemap_view(*app_, kView, f);
+        ImGui::End();
+        ImGui::Render();
+        std::size_t vertices = 0;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            vertices += static_cast<std::size_t>(data->CmdLists[i]->VtxBuffer.Size);
+        }
+        return vertices;
+    }
+
+  private:
+    Instant now_ = Instant() + std::chrono::hours(1);
+    FontSet fonts_;
+    std::unique_ptr<App> app_;
+    ImVec2 pointer_;
+};
+
+// Runs `body` per iteration and reports the median against a 16 ms frame.
+template <class Body>
+void measure(benchmark::State& state, Body body) {
+    std::vector<double> ms;
+    double vertices = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        vertices = static_cast<double>(body());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["frame_ratio"] = ms.empty() ? 0.0 : ms[ms.size() / 2] / 16.0;
+    if (vertices > 0) {
+        state.counters["vertices"] = vertices;
+    }
+}
+
+void BM_FreshRelayout(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    measure(state, [&] {
+        h.tab().treemap_structure.reset();
+        relayout_treemap(h.tab(), kView, h.now());
+        return std::size_t{0};
+    });
+}
+
+void BM_ReusedRelayout(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    measure(state, [&] {
+        relayout_treemap(h.tab(), Rect{0, 0, 1900, 1080}, h.now());
+        return std::size_t{0};
+    });
+}
+
+void BM_StillFrame(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    h.frame();
+    measure(state, [&] {
+        h.now() += milliseconds(16);
+        return h.frame();
+    });
+}
+
+void BM_ZoomFrame(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    h.frame();
+    measure(state, [&] {
+        h.now() += milliseconds(1);
+        h.tab().zoom =
+            ZoomAnimation{Rect{800, 400, 1000, 600}, kView, 0, 0, h.now() - milliseconds(100)};
+        return h.frame();
+    });
+}
+
+void BM_ScanningFrame(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    h.tab().scanning = true;
+    h.tab().scan_started = h.now();
+    h.tab().root_path = std::filesystem::path("/data/scan");
+    measure(state, [&] {
+        h.now() += milliseconds(600);
+        h.tab().relayout_due = true;
+        return h.frame();
+    });
+}
+
+#define TREEMAP_CASES ->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(15)
+
+BENCHMARK(BM_FreshRelayout) TREEMAP_CASES;
+BENCHMARK(BM_ReusedRelayout) TREEMAP_CASES;
+BENCHMARK(BM_StillFrame) TREEMAP_CASES;
+BENCHMARK(BM_ZoomFrame) TREEMAP_CASES;
+BENCHMARK(BM_ScanningFrame) TREEMAP_CASES;
+
+}  // namespace

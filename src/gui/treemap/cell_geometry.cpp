@@ -1,0 +1,120 @@
+#include "gui/treemap/cell_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/format.h"
+#include "util/utf8.h"
+
+namespace moss {
+
+Rect inner_rect(Rect c) {
+    return Rect{c.min_x + 2.0f, c.min_y + kHeaderHeight + 1.0f, c.max_x - 2.0f, c.max_y - 2.0f};
+}
+
+bool inner_usable(Rect inner) {
+    return inner.width() > 4.0f && inner.height() > 4.0f;
+}
+
+bool rect_contains(Rect r, float x, float y) {
+    return r.min_x <= x && x <= r.max_x && r.min_y <= y && y <= r.max_y;
+}
+
+bool rect_at_least(Rect r, float side) {
+    return r.width() >= side && r.height() >= side;
+}
+
+float clamped_area(Rect r) {
+    const float w = r.width() > 0.0f ? r.width() : 0.0f;
+    const float h = r.height() > 0.0f ? r.height() : 0.0f;
+    return w * h;
+}
+
+Rect lifted_rect(Rect c, float f, Rect bounds) {
+    Rect r{c.min_x - 2.0f * f, c.min_y - 4.0f * f, c.max_x + 2.0f * f, c.max_y};
+    r.min_x = std::max(r.min_x, bounds.min_x + 2.0f);
+    r.min_y = std::max(r.min_y, bounds.min_y + 2.0f);
+    r.max_x = std::min(r.max_x, bounds.max_x - 2.0f);
+    r.max_y = std::min(r.max_y, bounds.max_y - 2.0f);
+    return r;
+}
+
+std::vector<ShadowLayer> shadow_layers(Rect r, float f) {
+    std::vector<ShadowLayer> layers;
+    if (!(f > 0.01f)) {
+        return layers;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const float t = static_cast<float>(i) / 19.0f;
+        const float d = (t - 0.3f) * 2.5f;
+        const float g = std::exp(-(d * d));
+        const float alpha = std::clamp(8.0f * f * g, 0.0f, 255.0f);
+        const auto a = static_cast<std::uint8_t>(alpha);
+        if (a == 0) {
+            continue;
+        }
+        const float dx = 3.0f * f * t;
+        const float dy = 20.0f * f * t;
+        layers.push_back(ShadowLayer{Rect{r.min_x - 8.0f * t + dx, r.min_y - 2.4f * t + dy,
+                                          r.max_x + 8.0f * t + dx, r.max_y + 2.4f * t + dy},
+                                     std::round(8.0f * t + 2.0f), a});
+    }
+    return layers;
+}
+
+DepthOutline depth_outline(std::uint64_t depth) {
+    switch (depth) {
+        case 0:
+            return {0x0F172A, 1.5f};
+        case 1:
+            return {0x3F4554, 1.0f};
+        case 2:
+            return {0x6F737F, 0.5f};
+        default:
+            return {0x9FA2A9, 0.25f};
+    }
+}
+
+float label_font_size(float width, float height) {
+    const float m = std::min(width, height);
+    if (m < 40.0f) {
+        return 9.0f;
+    }
+    if (m < 80.0f) {
+        return 10.0f;
+    }
+    if (m < 150.0f) {
+        return 11.0f;
+    }
+    return 13.0f;
+}
+
+CellLabel plan_cell_label(float w, float h, std::string_view name, bool is_folder,
+                          std::uint64_t value) {
+    CellLabel label;
+    label.font = label_font_size(w, h);
+    if (w > 40.0f && h > 20.0f) {
+        label.size = (w - 8.0f > 80.0f) ? format_size(value) : format_count_short(value);
+        const auto n = static_cast<std::int64_t>(std::floor((w - 8.0f) / 8.0f));
+        const auto c = static_cast<std::int64_t>(utf8_char_count(name));
+        if (n >= 4 && c <= n) {
+            label.kind = CellLabel::Kind::NameAndSize;
+            label.name = std::string(name);
+        } else if (n <= 5) {
+            label.kind = CellLabel::Kind::SizeOnly;
+        } else {
+            const auto budget = static_cast<std::size_t>(n);
+            label.name = is_folder ? truncate_with_ellipsis(name, budget)
+                                   : truncate_keep_extension(name, budget);
+            label.kind = count_chars_without_ellipsis(label.name) < 4
+                             ? CellLabel::Kind::SizeOnly
+                             : CellLabel::Kind::NameAndSize;
+        }
+    } else if (w > 20.0f && h > 15.0f) {
+        label.kind = CellLabel::Kind::CompactOnly;
+        label.size = format_count_short(value);
+    }
+    return label;
+}
+
+}  // namespace moss

@@ -1,0 +1,59 @@
+#include "gui/treemap/draw_list_chain.h"
+
+#include <string>
+
+namespace moss {
+namespace {
+
+constexpr unsigned kIndexLimit = 1u << (8 * sizeof(ImDrawIdx));
+
+bool has_room(const ImDrawList* list, unsigned vertices) {
+    if (sizeof(ImDrawIdx) > 2 || (list->Flags & ImDrawListFlags_AllowVtxOffset) != 0) {
+        return true;
+    }
+    return list->_VtxCurrentIdx + vertices < kIndexLimit;
+}
+
+}  // namespace
+
+DrawListChain::DrawListChain(ImDrawList* first, Rect area, Rect clip, bool can_open_windows)
+    : list_(first), area_(area), clip_(clip), can_open_windows_(can_open_windows) {
+    list_->PushClipRect(ImVec2(clip_.min_x, clip_.min_y), ImVec2(clip_.max_x, clip_.max_y), true);
+}
+
+DrawListChain::~DrawListChain() {
+    list_->PopClipRect();
+    close_child();
+}
+
+void DrawListChain::close_child() {
+    if (in_child_) {
+        ImGui::EndChild();
+        in_child_ = false;
+    }
+}
+
+ImDrawList* DrawListChain::reserve(unsigned vertices) {
+    if (has_room(list_, vertices)) {
+        return list_;
+    }
+    if (!can_open_windows_) {
+        return nullptr;
+    }
+    list_->PopClipRect();
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    close_child();
+    ImGui::SetCursorScreenPos(ImVec2(area_.min_x, area_.min_y));
+    const std::string id = "##treemap_part" + std::to_string(opened_);
+    ImGui::BeginChild(id.c_str(), ImVec2(area_.width(), area_.height()), false,
+                      ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground |
+                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    in_child_ = true;
+    ++opened_;
+    ImGui::SetCursorScreenPos(cursor);
+    list_ = ImGui::GetWindowDrawList();
+    list_->PushClipRect(ImVec2(clip_.min_x, clip_.min_y), ImVec2(clip_.max_x, clip_.max_y), true);
+    return list_;
+}
+
+}  // namespace moss

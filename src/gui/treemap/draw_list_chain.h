@@ -1,0 +1,41 @@
+// Where treemap cells are painted. With 16-bit indices one draw list addresses at most 65,536
+// vertices; when the renderer cannot offset vertices, painting moves on to a fresh draw list (a
+// child window over the same area, taking no input) before an index could wrap.
+#pragma once
+
+#include <imgui.h>
+
+#include "gui/tab_records.h"
+
+namespace moss {
+
+// Vertices kept free for the next cell; one cell with its label and shadow stays well below.
+inline constexpr unsigned kCellVertexHeadroom = 4096;
+
+class DrawListChain {
+  public:
+    // Paints into `first`, clipped to `clip`. New lists are opened only while a window is being
+    // built (`can_open_windows`); otherwise a full list takes no more cells.
+    DrawListChain(ImDrawList* first, Rect area, Rect clip, bool can_open_windows);
+    ~DrawListChain();
+    DrawListChain(const DrawListChain&) = delete;
+    DrawListChain& operator=(const DrawListChain&) = delete;
+
+    // A list with room for `vertices` more, or null when there is none.
+    ImDrawList* reserve(unsigned vertices = kCellVertexHeadroom);
+    // The list painted last.
+    ImDrawList* current() const { return list_; }
+    int lists_opened() const { return opened_; }
+
+  private:
+    void close_child();
+
+    ImDrawList* list_;
+    Rect area_;
+    Rect clip_;
+    bool can_open_windows_;
+    bool in_child_ = false;
+    int opened_ = 0;
+};
+
+}  // namespace moss

@@ -1,0 +1,134 @@
+#include "gui/treemap/structure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "gui/treemap/fingerprint.h"
+#include "gui/treemap/squarify.h"
+
+namespace moss {
+
+float rect_aspect(Rect rect) {
+    const float height = rect.height();
+    return height > 0.0f ? rect.width() / height : 1.0f;
+}
+
+TreemapStructure make_treemap_structure(std::vector<TreemapRow> rows,
+                                        std::span<const std::uint64_t> entry_ids, Rect rect) {
+    TreemapStructure s;
+    s.rows = std::move(rows);
+    s.ids_fingerprint = child_ids_fingerprint(entry_ids);
+    s.aspect = rect_aspect(rect);
+    return s;
+}
+
+bool structure_fits(const TreemapStructure& structure, std::span<const ChildItem> items,
+                    Rect rect) {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(items.size());
+    for (const ChildItem& item : items) {
+        ids.push_back(item.id);
+    }
+    if (child_ids_fingerprint(ids) != structure.ids_fingerprint) {
+        return false;
+    }
+    if (!(structure.aspect > 0.0f)) {
+        return true;
+    }
+    const float a = rect_aspect(rect);
+    return std::abs(a / structure.aspect - 1.0f) <= 0.3f;
+}
+
+std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
+                                             std::span<const ChildItem> items, Rect rect,
+                                             float min_side) {
+    std::vector<TreemapItem> cells;
+    if (structure.rows.empty() || items.empty() || !rect_is_finite(rect)) {
+        return cells;
+    }
+    // Usually the children come in the order the rows recorded them: then sizes are read by
+    // position, and a map is built only when the order changed.
+    std::size_t position = 0;
+    bool in_order = true;
+    for (const TreemapRow& row : structure.rows) {
+        for (const std::uint64_t id : row.ids) {
+            if (!in_order || position >= items.size() || items[position].id != id) {
+                in_order = false;
+                break;
+            }
+            ++position;
+        }
+    }
+    in_order = in_order && position == items.size();
+    std::unordered_map<std::uint64_t, double> sizes;
+    if (!in_order) {
+        sizes.reserve(items.size());
+        for (const ChildItem& item : items) {
+            sizes.emplace(item.id, static_cast<double>(item.size));
+        }
+    }
+    std::size_t next = 0;
+    auto size_of = [&](std::uint64_t id) -> std::optional<double> {
+        if (in_order) {
+            return static_cast<double>(items[next++].size);
+        }
+        const auto it = sizes.find(id);
+        return it == sizes.end() ? std::nullopt : std::optional<double>(it->second);
+    };
+    double remaining = 0;
+    for (const TreemapRow& row : structure.rows) {
+        for (const std::uint64_t id : row.ids) {
+            remaining += size_of(id).value_or(0.0);
+        }
+    }
+    next = 0;
+    if (!(remaining > 0)) {
+        return cells;
+    }
+    cells.reserve(items.size());
+    Rect free_rect = rect;
+    std::vector<LayoutEntry> entries;
+    for (const TreemapRow& row : structure.rows) {
+        double row_total = 0;
+        entries.clear();
+        for (const std::uint64_t id : row.ids) {
+            if (const std::optional<double> size = size_of(id)) {
+                row_total += *size;
+                if (*size > 0) {
+                    entries.push_back(LayoutEntry{id, *size});
+                }
+            }
+        }
+        if (!(row_total > 0)) {
+            continue;
+        }
+        const float fraction =
+            remaining > 0 ? std::clamp(static_cast<float>(row_total / remaining), 0.0f, 1.0f)
+                          : 1.0f;
+        const Rect strip = cut_strip(free_rect, fraction, row.vertical_strip);
+        place_row(entries, strip, row_total, row.vertical_strip, min_side, cells);
+        remaining -= row_total;
+    }
+    return cells;
+}
+
+FreshLayout fresh_layout(std::span<const ChildItem> items, Rect rect, float min_side) {
+    FreshLayout result;
+    double kept_total = 0;
+    const std::vector<LayoutEntry> kept = layout_entries(items, rect, min_side, kept_total);
+    std::vector<std::uint64_t> ids;
+    ids.reserve(kept.size());
+    for (const LayoutEntry& e : kept) {
+        ids.push_back(e.id);
+    }
+    std::vector<TreemapRow> rows;
+    if (!kept.empty()) {
+        result.cells.reserve(kept.size());
+        squarify(kept, rect, kept_total, min_side, result.cells, &rows);
+    }
+    result.structure = make_treemap_structure(std::move(rows), ids, rect);
+    return result;
+}
+
+}  // namespace moss

@@ -1,0 +1,332 @@
+#include "gui/treemap/treemap_paint.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "gui/palette.h"
+#include "gui/treemap/cell_geometry.h"
+#include "gui/treemap/squarify.h"
+#include "gui/treemap/tab_treemap.h"
+#include "i18n/translations.h"
+#include "util/format.h"
+
+namespace moss {
+namespace {
+
+// Below this side a 2-px corner radius is invisible, but its curve costs most of the vertices
+// of a cell; such cells get square corners.
+constexpr float kTinySide = 8.0f;
+
+bool is_tiny(Rect r) {
+    return r.width() < kTinySide || r.height() < kTinySide;
+}
+
+std::uint8_t channel(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+}
+
+Color32 lighten(Color32 c, float amount) {
+    auto one = [amount](std::uint8_t v) {
+        const float f = v;
+        const float light = f + (255.0f - f) * 0.25f;
+        return channel(f + (light - f) * amount);
+    };
+    return Color32{one(c.r), one(c.g), one(c.b), 255};
+}
+
+Color32 mix(Color32 a, Color32 b, float t) {
+    auto one = [t](std::uint8_t x, std::uint8_t y) {
+        return channel(static_cast<float>(x) + (static_cast<float>(y) - x) * t);
+    };
+    return Color32{one(a.r, b.r), one(a.g, b.g), one(a.b, b.b), 255};
+}
+
+Color32 depth_color(Color32 c, std::uint64_t depth) {
+    return depth > 0 ? scale_color(c, 1.0f - 0.1f * static_cast<float>(depth)) : c;
+}
+
+ImVec2 v2(float x, float y) {
+    return ImVec2(x, y);
+}
+
+void fill_rect(ImDrawList* list, Rect r, Color32 c, float rounding) {
+    list->AddRectFilled(v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c), rounding);
+}
+
+void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
+    for (const ShadowLayer& layer : shadow_layers(lifted, fast)) {
+        list->AddRectFilled(v2(layer.rect.min_x, layer.rect.min_y),
+                            v2(layer.rect.max_x, layer.rect.max_y), IM_COL32(0, 0, 0, layer.alpha),
+                            layer.rounding);
+    }
+}
+
+void cushion(ImDrawList* list, Rect r, Color32 c) {
+    if (is_tiny(r)) {
+        list->AddRectFilled(v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c));
+        return;
+    }
+    paint_cushion_rect(list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), c);
+}
+
+// The header line of an expanded folder or Other block: a title left, a size right.
+void header_texts(TreemapPainter& p, ImDrawList* list, Rect r, Color32 colour,
+                  std::string_view title, std::string_view size) {
+    if (!(r.width() > 60.0f)) {
+        return;
+    }
+    ImFont* title_font = treemap_font(p.fonts, 11.0f);
+    ImFont* size_font = treemap_font(p.fonts, 10.0f);
+    list->AddText(title_font, 11.0f, v2(r.min_x + 4.0f, r.min_y + 3.0f),
+                  to_imgui(label_text_color(colour)), title.data(), title.data() + title.size());
+    const float w =
+        size_font->CalcTextSizeA(10.0f, FLT_MAX, 0.0f, size.data(), size.data() + size.size()).x;
+    list->AddText(size_font, 10.0f, v2(r.max_x - 4.0f - w, r.min_y + 3.0f),
+                  to_imgui(label_size_color(colour)), size.data(), size.data() + size.size());
+}
+
+void paint_children(TreemapPainter& p, const std::vector<TreemapItem>& items, std::uint64_t depth,
+                    NodeIndex parent, Rect bounds) {
+    const std::optional<NodeIndex> hovered =
+        p.tab.treemap_hover ? std::optional<NodeIndex>(p.tab.treemap_hover->node) : std::nullopt;
+    const TreemapItem* last = nullptr;
+    for (const TreemapItem& item : items) {
+        if (hovered && item.id == *hovered) {
+            last = &item;
+            continue;
+        }
+        paint_treemap_level(p, item.id, item.rect, depth, parent, bounds);
+    }
+    if (last != nullptr) {
+        paint_treemap_level(p, last->id, last->rect, depth, parent, bounds);
+    }
+}
+
+void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour, NodeRef node,
+                  std::uint64_t value) {
+    const float w = cell.width();
+    const float h = cell.height();
+    const CellLabel label = plan_cell_label(w, h, node.name(), node.is_dir(), value);
+    const float cx = (cell.min_x + cell.max_x) / 2.0f;
+    const float cy = (cell.min_y + cell.max_y) / 2.0f;
+    const Color32 t = label_text_color(colour);
+    switch (label.kind) {
+        case CellLabel::Kind::None:
+            return;
+        case CellLabel::Kind::SizeOnly:
+        case CellLabel::Kind::CompactOnly:
+            text_centred(list, treemap_font(p.fonts, label.font), label.font, cx, cy, t,
+                         label.size);
+            return;
+        case CellLabel::Kind::NameAndSize: {
+            const float top = cy - (label.font + 18.0f) / 2.0f;
+            text_top_centre(list, treemap_font(p.fonts, 12.0f), 12.0f, cx, top, t, label.name);
+            text_top_centre(list, treemap_font(p.fonts, label.font), label.font, cx, top + 16.0f,
+                            label_size_color(colour), label.size);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+Color32 scale_color(Color32 c, float factor) {
+    return Color32{channel(c.r * factor), channel(c.g * factor), channel(c.b * factor), 255};
+}
+
+float color_luminance(Color32 c) {
+    return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f;
+}
+
+Color32 label_text_color(Color32 cell) {
+    return color_luminance(cell) > 0.45f ? Color32::hex(0x000000) : Color32::hex(0xFFFFFF);
+}
+
+Color32 label_size_color(Color32 cell) {
+    return color_luminance(cell) > 0.45f ? Color32::hex(0x323237) : Color32::hex(0xC8C8D2);
+}
+
+void stroke_rect(ImDrawList* list, Rect r, Color32 color, float width, bool inside,
+                 float rounding) {
+    float stroke = width;
+    ImU32 col = to_imgui(color);
+    if (width < 1.0f) {
+        stroke = 1.0f;
+        col = to_imgui_with_alpha(color, channel(255.0f * width));
+    }
+    const float d = inside ? stroke / 2.0f : -stroke / 2.0f;
+    list->AddRect(v2(r.min_x + d, r.min_y + d), v2(r.max_x - d, r.max_y - d), col,
+                  is_tiny(r) ? 0.0f : rounding, 0, stroke);
+}
+
+ImFont* treemap_font(const FontSet* fonts, float size, bool bold) {
+    if (fonts != nullptr && !fonts->entries.empty()) {
+        return font_at(*fonts, size, bold);
+    }
+    return ImGui::GetFont();
+}
+
+void text_top_centre(ImDrawList* list, ImFont* font, float size, float cx, float top, Color32 color,
+                     std::string_view text) {
+    const ImVec2 extent =
+        font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    list->AddText(font, size, v2(cx - extent.x / 2.0f, top), to_imgui(color), text.data(),
+                  text.data() + text.size());
+}
+
+void text_centred(ImDrawList* list, ImFont* font, float size, float cx, float cy, Color32 color,
+                  std::string_view text) {
+    const ImVec2 extent =
+        font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    list->AddText(font, size, v2(cx - extent.x / 2.0f, cy - extent.y / 2.0f), to_imgui(color),
+                  text.data(), text.data() + text.size());
+}
+
+void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64_t depth,
+                         NodeIndex parent, Rect bounds) {
+    if (id == OTHER_ITEM_ID) {
+        paint_other_block(p, rect, depth, parent, bounds);
+        return;
+    }
+    const TabState& tab = p.tab;
+    if (!tab.tree.contains(id) || !rect_is_finite(rect)) {
+        return;
+    }
+    const NodeRef node = tab.tree[id];
+    if (node.name().empty()) {
+        return;  // removed since the layout was made
+    }
+    ImDrawList* list = p.lists.reserve();
+    if (list == nullptr) {
+        return;
+    }
+    const bool hovered = tab.treemap_hover && tab.treemap_hover->node == id;
+    const bool nested = shows_nested_folder(tab, id, rect);
+
+    Color32 colour =
+        depth_color(color_category_color(file_color_category(node.name(), node.is_dir())), depth);
+    const HoverFade fade = tab.hover_fade(id, hovered, p.now);
+    colour = lighten(colour, std::clamp(fade.slow, 0.0f, 1.0f));
+    if (tab.treemap_hover && !hovered) {
+        colour = scale_color(colour, 0.7f);
+    }
+    const DepthOutline outline = depth_outline(depth);
+    const Color32 outline_colour = Color32::hex(outline.rgb);
+    const Rect r = lifted_rect(rect, fade.fast, bounds);
+    paint_shadow(list, r, fade.fast);
+    const std::uint64_t value = node_value(node, tab.size_mode);
+
+    if (!nested) {
+        cushion(list, r, colour);
+        stroke_rect(list, r, outline_colour, std::max(outline.width, 1.0f), true);
+        if (hovered) {
+            stroke_rect(list, r, kHoverOutline, 2.0f, false);
+        }
+        plain_labels(p, list, rect, colour, node, value);
+        if (node.is_dir() && node.state() == NodeState::Kind::Pending) {
+            list->AddCircleFilled(v2(rect.max_x - 12.0f, rect.max_y - 12.0f), 4.0f,
+                                  to_imgui(kPendingMarker));
+        } else if (node.state() == NodeState::Kind::Error) {
+            list->AddCircleFilled(v2(rect.max_x - 12.0f, rect.max_y - 12.0f), 6.0f,
+                                  to_imgui(kErrorMarker));
+        }
+        return;
+    }
+
+    fill_rect(list, r, scale_color(colour, 0.7f), 2.0f);
+    stroke_rect(list, r, outline_colour, outline.width, false);
+    cushion(list, Rect{r.min_x, r.min_y, r.max_x, r.min_y + kHeaderHeight}, colour);
+    if (hovered) {
+        stroke_rect(list, r, kHoverOutline, 2.0f, false);
+    }
+    const std::size_t budget = static_cast<std::size_t>(std::max(0.0f, r.width() / 8.0f));
+    const std::string_view title = truncate_with_ellipsis(node.name(), budget, p.cut_buffer);
+    header_texts(p, list, r, colour, title, format_size(value));
+    if (node.state() == NodeState::Kind::Pending) {
+        list->AddCircleFilled(v2(r.max_x - 8.0f, r.min_y + 11.0f), 3.0f, to_imgui(kPendingMarker));
+    }
+    const Rect inner = inner_rect(rect);
+    if (inner_usable(inner)) {
+        paint_children(p, treemap_layout(tab, id, inner), depth + 1, id, inner);
+    }
+}
+
+void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIndex parent,
+                       Rect bounds) {
+    const TabState& tab = p.tab;
+    if (!rect_is_finite(rect)) {
+        return;
+    }
+    // The block was folded for the rectangle its folder's children were laid out in.
+    const float area = clamped_area(bounds);
+    const std::optional<OtherSummary> totals = treemap_child_items(tab, parent, area).other;
+    if (!totals) {
+        return;
+    }
+    ImDrawList* list = p.lists.reserve();
+    if (list == nullptr) {
+        return;
+    }
+    const bool expanded = shows_expanded_other(tab, parent, rect);
+    const Color32 a = depth_color(kOtherDark, depth);
+    const Color32 b = depth_color(kOtherLight, depth);
+    const DepthOutline outline = depth_outline(depth);
+    const Color32 outline_colour = Color32::hex(outline.rgb);
+    const bool hovered = tab.treemap_hover && tab.treemap_hover->node == OTHER_ITEM_ID;
+    const HoverFade fade = tab.hover_fade(OTHER_ITEM_ID, hovered, p.now);
+    Color32 colour = mix(a, b, std::clamp(fade.slow, 0.0f, 1.0f));
+    if (tab.treemap_hover && !hovered) {
+        colour = scale_color(colour, 0.7f);
+    }
+    const Rect r = lifted_rect(rect, fade.fast, bounds);
+    paint_shadow(list, r, fade.fast);
+    const std::string count = std::to_string(totals->count);
+
+    if (expanded) {
+        fill_rect(list, r, scale_color(colour, 0.7f), 2.0f);
+        stroke_rect(list, r, outline_colour, outline.width, false);
+        cushion(list, Rect{r.min_x, r.min_y, r.max_x, r.min_y + kHeaderHeight}, colour);
+        if (hovered) {
+            stroke_rect(list, r, kHoverOutline, 2.0f, false);
+        }
+        header_texts(p, list, r, colour, fill_placeholder("Прочее ({} файлов)", count),
+                     format_size(totals->size));
+        const Rect inner = inner_rect(rect);
+        if (inner_usable(inner)) {
+            const OtherBlockFiles& files = other_block_files(tab, parent, area);
+            paint_children(p, layout_treemap(files, inner, tab.min_cell_side), depth + 1, parent,
+                           inner);
+        }
+        return;
+    }
+
+    cushion(list, r, colour);
+    stroke_rect(list, r, outline_colour, std::max(outline.width, 1.0f), true);
+    if (hovered) {
+        stroke_rect(list, r, kHoverOutline, 2.0f, false);
+    }
+    const float w = rect.width();
+    const float h = rect.height();
+    const float cx = (rect.min_x + rect.max_x) / 2.0f;
+    const float cy = (rect.min_y + rect.max_y) / 2.0f;
+    const float f = label_font_size(w, h);
+    const std::string size =
+        w > 80.0f ? format_size(totals->size) : format_count_short(totals->size);
+    const Color32 t = label_text_color(colour);
+    const Color32 u = label_size_color(colour);
+    if (w > 50.0f && h > 20.0f) {
+        const float top = cy - (f + 31.0f) / 2.0f;
+        text_top_centre(list, treemap_font(p.fonts, 11.0f), 11.0f, cx, top, t, "Прочее");
+        text_top_centre(list, treemap_font(p.fonts, 10.0f), 10.0f, cx, top + 15.0f, u,
+                        fill_placeholder("{} файлов", count));
+        text_top_centre(list, treemap_font(p.fonts, f), f, cx, top + 29.0f, u, size);
+    } else if (w > 20.0f && h > 15.0f) {
+        text_centred(list, treemap_font(p.fonts, f), f, cx, cy, u, size);
+    }
+    if (w > 30.0f && h > 30.0f) {
+        text_centred(list, treemap_font(p.fonts, 10.0f), 10.0f, rect.max_x - 8.0f,
+                     rect.max_y - 8.0f, kOtherHint, "+");
+    }
+}
+
+}  // namespace moss
