@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libconcurrentqueue-dev
-  libimgui-dev libglfw3-dev libgl-dev libx11-dev
+  libimgui-dev libglfw3-dev libgl-dev libx11-dev libxrandr-dev
   librsvg2-dev libcairo2-dev libglib2.0-dev libfontconfig-dev fonts-dejavu-core
   xvfb xdotool x11-utils x11-apps imagemagick
   clang libclang-rt-14-dev

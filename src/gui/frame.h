@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gui/fonts.h"
 #include "gui/toasts.h"
@@ -30,12 +33,62 @@ struct WindowGeometry {
     bool maximized = false;
 };
 
+// The logical keys the shortcuts and dialogs read; every other key is Other.
+enum class Key : std::uint8_t {
+    Other,
+    Escape,
+    Backspace,
+    Enter,
+    T,
+    W,
+    H,
+    R,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    LeftBracket,
+    RightBracket,
+};
+
+// One press of a key (auto-repeats included) with the modifiers held at that moment.
+struct KeyPress {
+    Key key = Key::Other;
+    bool ctrl = false;
+    bool shift = false;
+    bool operator==(const KeyPress&) const = default;
+};
+
+// A toolkit window placed in a layer this frame (see gui/layers.h).
+struct LayeredWindow {
+    std::uint8_t layer = 0;
+    unsigned window_id = 0;
+};
+
 struct Frame {
-    Instant now;
+    Instant now;                                     // monotonic, read once per frame
+    std::chrono::system_clock::time_point wall_now;  // wall clock, read once per frame
     float pixels_per_point = 1.0f;
     WindowGeometry geometry;
     const FontSet* fonts = nullptr;
     RepaintRequest repaint;
+    // Key presses of this frame, in order; only read, never taken out.
+    std::vector<KeyPress> key_presses;
+    // Paths dropped onto the window this frame, in the order given.
+    std::vector<std::string> dropped_paths;
+    // Files are being dragged over the window.
+    bool files_hovering = false;
+    std::vector<LayeredWindow> layered_windows;
+
+    bool pressed(Key key) const {
+        return std::any_of(key_presses.begin(), key_presses.end(),
+                           [key](const KeyPress& press) { return press.key == key; });
+    }
 };
 
 }  // namespace moss

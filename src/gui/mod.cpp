@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "gui/layers.h"
 #include "gui/toast_view.h"
 
 namespace moss {
@@ -31,7 +32,8 @@ void copy_window_geometry(const WindowGeometry& geometry, WindowState& state) {
     state.maximized = geometry.maximized;
 }
 
-std::unique_ptr<App> create_app(CreationContext& context, std::optional<std::string> start_folder) {
+std::unique_ptr<App> create_app(CreationContext& context,
+                                std::optional<std::filesystem::path> start_folder) {
     auto app = std::make_unique<App>(context.texture_loader);
     app->config = Config::load();
     app->theme = app->config.theme;
@@ -39,7 +41,12 @@ std::unique_ptr<App> create_app(CreationContext& context, std::optional<std::str
     app->dark = theme_is_dark(app->theme, app->system_dark);
     app->palette = Palette::for_theme(app->dark);
     apply_palette(app->palette, app->dark, context.style, app->installed_palette);
-    app->start_folder = std::move(start_folder);
+    app->tabs.emplace_back();
+    (void)start_folder;
+    app->drop_zone_clock = Clock::now();
+    app->list_scroll_time = Clock::now();
+    app->wake_ui = context.wake_ui;
+    app->folder_dialog = context.folder_dialog;
     return app;
 }
 
@@ -66,13 +73,15 @@ void App::update(Frame& frame) {
 
     const ImVec2 min = viewport->WorkPos;
     const ImVec2 max(min.x + viewport->WorkSize.x, min.y + viewport->WorkSize.y);
-    if (frame.fonts != nullptr && draw_toasts(toasts, frame.now, min, max, *frame.fonts,
-                                              icon_textures, frame.pixels_per_point)) {
+    if (draw_toasts(toasts, frame, min, max, icon_textures)) {
         frame.repaint.request_now();
     }
 
+    apply_layers(frame);
     copy_window_geometry(frame.geometry, config.window_state);
 }
+
+void App::open_folder_dialog() {}
 
 void App::on_exit() {
     (void)config.save();

@@ -1,10 +1,15 @@
-// The application state of the window and its per-frame update. So far it holds the settings,
-// the colours, the texture caches and the toasts; tabs and panels join it later.
+// The application state of the window and its per-frame update.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
@@ -12,43 +17,86 @@
 #include "gui/frame.h"
 #include "gui/icons.h"
 #include "gui/palette.h"
+#include "gui/state.h"
 #include "gui/texture.h"
 #include "gui/toasts.h"
+#include "history/history_manager.h"
+#include "i18n/translations.h"
+#include "scanner/scan_types.h"
 
 namespace moss {
+
+// The folder picker's answer: a folder, or none when it was cancelled or failed.
+using PickedFolder = std::optional<std::filesystem::path>;
+// Runs a folder picker to its end on the calling thread.
+using FolderDialog = std::function<PickedFolder()>;
 
 // What the shell offers the creator once the window and its drawing context exist.
 struct CreationContext {
     ImGuiStyle& style;
     TextureLoader texture_loader;
+    // Asks the shell for a frame; callable from any thread, also after the window is gone.
+    std::function<void()> wake_ui = [] {};
+    // The native folder picker; tests hand in their own.
+    FolderDialog folder_dialog = {};
 };
+
+inline constexpr std::size_t kMaxTabs = 10;
 
 struct App {
     explicit App(const TextureLoader& loader) : icon_textures(loader), flag_textures(loader) {}
 
+    TextureHandle logo_texture;  // null until the welcome page first shows it
+    std::vector<TabState> tabs;  // never empty, at most kMaxTabs
+    std::size_t active_tab = 0;
     Toasts toasts;
+    std::string history_query;
+    std::optional<std::string> hovered_history_entry;
+    float history_panel_width = 400.0f;
+    bool history_open = false;
+    std::optional<HistoryManager> history;  // none for the whole run when it could not be opened
+    std::optional<std::string> pending_delete;
+    Instant drop_zone_clock;
+    DriveType drive_mode = DriveType::SSD;
+    bool drive_mode_manual = false;
+    std::optional<DriveType> detected_drive;
+    std::optional<DriveType> pending_drive_mode;
+    Instant list_scroll_time;
     Config config;
     Palette palette = Palette::for_theme(true);
     Theme theme = Theme::System;
     bool dark = true;
     bool system_dark = true;
-    InstalledPalette installed_palette;  // the copy painters read through current_palette
+    std::optional<std::future<PickedFolder>> folder_picker;  // at most one picker open
     IconCache icon_textures;
     FlagCache flag_textures;
+    bool clear_pending = false;
     bool theme_dirty = true;
-    // The folder from the command line, waiting for the first tab to scan it.
-    std::optional<std::string> start_folder;
 
-    // One frame: installs the palette when due, paints the background, draws the toasts, asks
-    // for the next repaint and copies the window geometry into the settings.
+    // Beside the fields above: the copy of the palette painters read through current_palette,
+    // the interface language, the picker to run and the shell's wake-up.
+    InstalledPalette installed_palette;
+    LanguageState language;
+    FolderDialog folder_dialog;
+    std::function<void()> wake_ui = [] {};
+
+    TabState& active() { return tabs[active_tab]; }
+    const TabState& active() const { return tabs[active_tab]; }
+
+    // One frame, in the fixed order of its fifteen steps.
     void update(Frame& frame);
+
+    // Starts the folder picker on its own thread unless one is open already.
+    void open_folder_dialog();
 
     // Writes the settings; a failure is ignored.
     void on_exit();
 };
 
-// Loads the settings, builds and installs the palette for the stored theme.
-std::unique_ptr<App> create_app(CreationContext& context, std::optional<std::string> start_folder);
+// Loads the settings, installs the palette, sets the language, makes the first tab (scanning the
+// start folder as SSD when one is given) and opens the history. Never fails.
+std::unique_ptr<App> create_app(CreationContext& context,
+                                std::optional<std::filesystem::path> start_folder);
 
 // The dark flag for a theme: System counts as dark while `system_dark` is set.
 bool theme_is_dark(Theme theme, bool system_dark);

@@ -3,17 +3,23 @@
 #include <cfloat>
 #include <string>
 
-#include <imgui_internal.h>
+#include <imgui.h>
+
+#include "gui/layers.h"
 
 namespace moss {
 
-bool draw_toasts(Toasts& toasts, Instant now, ImVec2 min, ImVec2 max, const FontSet& fonts,
-                 IconCache& icons, float pixels_per_point) {
+bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache& icons) {
     (void)min;
+    const Instant now = frame.now;
     if (!toasts.expire(now)) {
         return false;
     }
-    ImFont* font = font_at(fonts, kToastFontSize);
+    if (frame.fonts == nullptr) {
+        return true;
+    }
+    const float pixels_per_point = frame.pixels_per_point;
+    ImFont* font = font_at(*frame.fonts, kToastFontSize);
     auto text_height = [font](const std::string& message) {
         if (message.empty()) {
             return 0.0f;
@@ -38,7 +44,7 @@ bool draw_toasts(Toasts& toasts, Instant now, ImVec2 min, ImVec2 max, const Font
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         const std::string name = "##toast_" + std::to_string(toast.id);
         ImGui::Begin(name.c_str(), nullptr, kFlags);
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        place_in_layer(frame, Layer::Popups);
         ImDrawList* painter = ImGui::GetWindowDrawList();
         painter->AddRectFilled(origin, ImVec2(origin.x + kToastWidth, origin.y + h),
                                to_imgui_with_alpha(kind_color, alpha), 8.0f);

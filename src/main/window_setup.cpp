@@ -1,15 +1,20 @@
 #include <imgui.h>
 
+#include <chrono>
+#include <thread>
+
 #include "config/config.h"
 #include "gui/fonts.h"
 #include "gui/logo.h"
 #include "gui/mod.h"
 #include "gui/window_geometry.h"
 #include "main/run_gui.h"
+#include "platform/gui/folder_dialog.h"
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/gl_texture.h"
 #include "platform/gui/glfw_shell.h"
 #include "platform/gui/svg_raster.h"
+#include "platform/wall_clock.h"
 
 namespace moss {
 
@@ -20,6 +25,8 @@ constexpr std::uint32_t kWindowIconSide = 64;
 // toolkit's layout settles (windows measure themselves in their first frame, hover follows a
 // move one frame late).
 constexpr int kSettleFrames = 2;
+// At most 60 frames a second.
+constexpr auto kMinFrameInterval = std::chrono::microseconds(16667);
 
 WindowDescription describe_window(const WindowState& stored) {
     const WindowState state = usable_window_state(stored);
@@ -64,11 +71,12 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     const FontFiles font_files;
     FontSet fonts = bake_fonts(font_files, shell->pixels_per_point());
 
-    CreationContext context{ImGui::GetStyle(), gl_texture_loader()};
+    CreationContext context{ImGui::GetStyle(), gl_texture_loader(), shell->waker(), pick_folder};
     std::unique_ptr<App> app = create_app(context, std::move(initial_path));
 
     RepaintRequest next;
     int settle = kSettleFrames;
+    Instant last_frame = Clock::now() - kMinFrameInterval;
     while (!shell->close_requested()) {
         if (settle > 0) {
             shell->wait(RepaintRequest{true, std::nullopt});
@@ -84,8 +92,17 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
             fonts = bake_fonts(font_files, pixels_per_point);
             shell->reload_font_texture();
         }
+        // Where the swap does not wait for the display, frames would otherwise come as fast as
+        // they can be drawn.
+        std::this_thread::sleep_until(last_frame + kMinFrameInterval);
+        last_frame = Clock::now();
+        ShellInput input = shell->take_input();
         Frame frame;
-        frame.now = Clock::now();
+        frame.now = last_frame;
+        frame.wall_now = wall_clock_now();
+        frame.key_presses = std::move(input.key_presses);
+        frame.dropped_paths = std::move(input.dropped_paths);
+        frame.files_hovering = input.files_hovering;
         frame.pixels_per_point = pixels_per_point;
         frame.geometry = shell->geometry();
         frame.fonts = &fonts;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,14 @@ bool has_readable_metadata(const std::filesystem::path& path) {
 
 Result<void, std::string> remove_file(const std::filesystem::path& file) {
     if (::unlink(file.c_str()) != 0) {
+        return Unexpected(os_error_text(errno));
+    }
+    return {};
+}
+
+Result<void, std::string> rename_no_replace(const std::filesystem::path& from,
+                                            const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         return Unexpected(os_error_text(errno));
     }
     return {};

@@ -21,6 +21,12 @@ bool has_readable_metadata(const std::filesystem::path& path);
 // Removes one file (never a folder).
 Result<void, std::string> remove_file(const std::filesystem::path& file);
 
+// Gives a file or folder a new path in one rename call, never replacing what is there: an
+// existing target is a failure. Where the file system cannot promise that (EINVAL, ENOSYS), the
+// rename fails rather than risk an overwrite.
+Result<void, std::string> rename_no_replace(const std::filesystem::path& from,
+                                            const std::filesystem::path& to);
+
 // A file opened for reading; closed when dropped.
 class ReadFile {
   public:

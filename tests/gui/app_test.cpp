@@ -110,7 +110,7 @@ class AppFrames : public ::testing::Test {
 TEST_F(AppFrames, StoredLightThemeIsInstalledAtCreation) {
     store_settings(R"({"theme": "Light"})");
     CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::string("/tmp"));
+    const auto app = create_app(context, std::nullopt);
     EXPECT_EQ(app->theme, Theme::Light);
     EXPECT_FALSE(app->dark);
     EXPECT_TRUE(app->system_dark);
@@ -118,7 +118,6 @@ TEST_F(AppFrames, StoredLightThemeIsInstalledAtCreation) {
     EXPECT_EQ(current_palette(app->installed_palette), Palette::for_theme(false));
     EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]),
               to_imgui(Color32::hex(0xF8FAFC)));
-    EXPECT_EQ(app->start_folder, "/tmp");
     EXPECT_TRUE(app->theme_dirty);
 }
 

@@ -13,6 +13,7 @@
 
 #include "gui/fonts.h"
 #include "gui/icons.h"
+#include "gui/layers.h"
 #include "gui/palette.h"
 #include "gui/toast_view.h"
 #include "platform/gui/font_lookup.h"
@@ -165,8 +166,11 @@ TEST_F(OffscreenDrawing, IconsFlagsAndToastsLandWhereTheyShould) {
         const ImVec2 at(8 + i * kTile, 120);
         back->AddImage(texture->id(), at, ImVec2(at.x + 24, at.y + 16));
     }
-    EXPECT_TRUE(
-        draw_toasts(toasts, now, ImVec2(0, 0), ImVec2(kWidth, kHeight), fonts_, icons, 1.0f));
+    Frame frame;
+    frame.now = now;
+    frame.fonts = &fonts_;
+    EXPECT_TRUE(draw_toasts(toasts, frame, ImVec2(0, 0), ImVec2(kWidth, kHeight), icons));
+    apply_layers(frame);
     render();
 
     // Every line icon shows white strokes in its tile; the radio icons their own colours.

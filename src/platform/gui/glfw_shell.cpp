@@ -1,13 +1,19 @@
 #include "platform/gui/glfw_shell.h"
 
 #define GLFW_INCLUDE_NONE
+#define GLFW_EXPOSE_NATIVE_X11
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <poll.h>
+// Xlib's event-type macro would hide the frame's key record.
+#undef KeyPress
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/gui/keep_libraries.h"
 
@@ -39,7 +45,125 @@ int to_int(float value, int fallback) {
     return static_cast<int>(std::lround(value));
 }
 
+GlfwShell* shell_of(GLFWwindow* window) {
+    return static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
+}
+
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    if (GlfwShell* shell = shell_of(window)) {
+        shell->record_key(key, scancode, action, mods);
+    }
+}
+
+void on_drop(GLFWwindow* window, int count, const char** paths) {
+    if (GlfwShell* shell = shell_of(window)) {
+        shell->record_drop(count, paths);
+    }
+}
+
+// The logical key: the layout's character for printable keys when it is one the shortcuts know,
+// else the key's own code (so that Ctrl+T also works on layouts without a Latin T).
+Key logical_key(int key, int scancode) {
+    if (const char* name = glfwGetKeyName(key, scancode); name != nullptr && name[1] == '\0') {
+        switch (name[0]) {
+            case 't': return Key::T;
+            case 'w': return Key::W;
+            case 'h': return Key::H;
+            case 'r': return Key::R;
+            case '[': return Key::LeftBracket;
+            case ']': return Key::RightBracket;
+            default:
+                if (name[0] >= '1' && name[0] <= '9') {
+                    return static_cast<Key>(static_cast<int>(Key::Digit1) + (name[0] - '1'));
+                }
+        }
+    }
+    switch (key) {
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        case GLFW_KEY_BACKSPACE: return Key::Backspace;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return Key::Enter;
+        case GLFW_KEY_T: return Key::T;
+        case GLFW_KEY_W: return Key::W;
+        case GLFW_KEY_H: return Key::H;
+        case GLFW_KEY_R: return Key::R;
+        case GLFW_KEY_LEFT_BRACKET: return Key::LeftBracket;
+        case GLFW_KEY_RIGHT_BRACKET: return Key::RightBracket;
+        default: break;
+    }
+    if (key >= GLFW_KEY_1 && key <= GLFW_KEY_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - GLFW_KEY_1));
+    }
+    return Key::Other;
+}
+
+struct DragWatch {
+    GlfwShell* shell;
+    ::Window window;
+    const unsigned long* atoms;  // enter, leave, drop
+};
+
+// Looks at every queued event without taking any, so that GLFW still gets them all.
+Bool note_drag_message(Display*, XEvent* event, XPointer data) {
+    const auto* watch = reinterpret_cast<const DragWatch*>(data);
+    if (event->type == ClientMessage && event->xclient.window == watch->window) {
+        const Atom type = event->xclient.message_type;
+        if (type == watch->atoms[0]) {
+            watch->shell->record_drag(true);
+        } else if (type == watch->atoms[1] || type == watch->atoms[2]) {
+            watch->shell->record_drag(false);
+        }
+    }
+    return False;
+}
+
 }  // namespace
+
+void GlfwShell::record_key(int key, int scancode, int action, int mods) {
+    if (action != GLFW_PRESS && action != GLFW_REPEAT) {
+        return;
+    }
+    input_.key_presses.push_back(KeyPress{logical_key(key, scancode),
+                                          (mods & GLFW_MOD_CONTROL) != 0,
+                                          (mods & GLFW_MOD_SHIFT) != 0});
+}
+
+void GlfwShell::record_drop(int count, const char** paths) {
+    for (int i = 0; i < count; ++i) {
+        input_.dropped_paths.emplace_back(paths[i]);
+    }
+    input_.files_hovering = false;
+}
+
+ShellInput GlfwShell::take_input() {
+    ShellInput taken;
+    taken.key_presses = std::move(input_.key_presses);
+    taken.dropped_paths = std::move(input_.dropped_paths);
+    taken.files_hovering = input_.files_hovering;
+    input_.key_presses.clear();
+    input_.dropped_paths.clear();
+    return taken;
+}
+
+std::function<void()> GlfwShell::waker() const {
+    return [latch = latch_] {
+        std::lock_guard lock(latch->mutex);
+        if (latch->alive) {
+            glfwPostEmptyEvent();
+        }
+    };
+}
+
+void GlfwShell::watch_drags() {
+    Display* display = glfwGetX11Display();
+    if (display == nullptr) {
+        return;
+    }
+    x11_window_ = glfwGetX11Window(window_);
+    xdnd_atoms_[0] = XInternAtom(display, "XdndEnter", False);
+    xdnd_atoms_[1] = XInternAtom(display, "XdndLeave", False);
+    xdnd_atoms_[2] = XInternAtom(display, "XdndDrop", False);
+}
 
 Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDescription& window) {
     if (!glfwInit()) {
@@ -77,6 +201,11 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
         return Unexpected(error);
     }
     std::unique_ptr<GlfwShell> shell(new GlfwShell(handle));
+    glfwSetWindowUserPointer(handle, shell.get());
+    // Installed before the toolkit's backend, which then passes every key on to it.
+    glfwSetKeyCallback(handle, on_key);
+    glfwSetDropCallback(handle, on_drop);
+    shell->watch_drags();
 
     glfwSetWindowSizeLimits(handle, window.min_width, window.min_height, GLFW_DONT_CARE,
                             GLFW_DONT_CARE);
@@ -129,6 +258,11 @@ GlfwShell::~GlfwShell() {
         ImGui::DestroyContext();
     }
     glfwDestroyWindow(window_);
+    {
+        // A picker thread may still want to wake us: from now on it must not.
+        std::lock_guard lock(latch_->mutex);
+        latch_->alive = false;
+    }
     glfwTerminate();
 }
 
@@ -137,6 +271,27 @@ bool GlfwShell::close_requested() const {
 }
 
 bool GlfwShell::wait(const RepaintRequest& request) {
+    Display* display = x11_window_ != 0 ? glfwGetX11Display() : nullptr;
+    if (display != nullptr) {
+        // GLFW reads the drag messages inside its own wait and keeps them to itself, so we wait
+        // on the connection ourselves and peek at the queue before GLFW takes it.
+        int timeout_ms = -1;
+        if (request.now) {
+            timeout_ms = 0;
+        } else if (request.after) {
+            timeout_ms = static_cast<int>(std::ceil(std::max(0.0, request.after->count()) * 1000.0));
+        }
+        bool woke = XPending(display) > 0;
+        if (!woke && timeout_ms != 0) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            woke = ::poll(&connection, 1, timeout_ms) > 0;
+        }
+        DragWatch watch{this, x11_window_, xdnd_atoms_};
+        XEvent event;
+        XCheckIfEvent(display, &event, note_drag_message, reinterpret_cast<XPointer>(&watch));
+        glfwPollEvents();
+        return woke && !request.now;
+    }
     if (request.now) {
         glfwPollEvents();
         return false;

@@ -2,9 +2,12 @@
 // backends, its event waiting and its geometry.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/frame.h"
 #include "gui/image.h"
@@ -27,6 +30,14 @@ struct WindowDescription {
     std::optional<RgbaImage> icon;  // straight alpha
 };
 
+// The input of one frame that the toolkit does not carry: key presses with their modifiers,
+// dropped paths, and whether files are being dragged over the window.
+struct ShellInput {
+    std::vector<KeyPress> key_presses;
+    std::vector<std::string> dropped_paths;
+    bool files_hovering = false;
+};
+
 class GlfwShell {
   public:
     // Opens the window and creates the toolkit context. The error is the shell's own text (no
@@ -42,6 +53,12 @@ class GlfwShell {
     // when it returned because events arrived while waiting.
     bool wait(const RepaintRequest& request);
 
+    // Hands over the key presses and drops gathered since the last call, and the drag state.
+    ShellInput take_input();
+
+    // Asks for a frame from any thread; does nothing once the shell is gone.
+    std::function<void()> waker() const;
+
     // Framebuffer pixels per logical pixel.
     float pixels_per_point() const;
 
@@ -53,10 +70,27 @@ class GlfwShell {
     void begin_frame();
     void end_frame();
 
+    // Called by the window system's callbacks.
+    void record_key(int key, int scancode, int action, int mods);
+    void record_drop(int count, const char** paths);
+    void record_drag(bool hovering) { input_.files_hovering = hovering; }
+
   private:
+    // Guards the posting of empty events against a window system that has been shut down.
+    struct WakeLatch {
+        std::mutex mutex;
+        bool alive = true;
+    };
+
     explicit GlfwShell(GLFWwindow* window) : window_(window) {}
+    void watch_drags();
     GLFWwindow* window_;
     bool backends_ready_ = false;
+    ShellInput input_;
+    // X11 window and the XdndEnter, XdndLeave and XdndDrop atoms; zero without X11.
+    unsigned long x11_window_ = 0;
+    unsigned long xdnd_atoms_[3] = {};
+    std::shared_ptr<WakeLatch> latch_ = std::make_shared<WakeLatch>();
 };
 
 }  // namespace moss
