@@ -9,13 +9,11 @@
 #include <variant>
 
 #include "config/config.h"
+#include "gui/tab_records.h"
 #include "i18n/language.h"
 #include "scanner/scan_types.h"
 
 namespace moss {
-
-// Defined with the tab records; declared here so that the actions need not pull them in.
-enum class ViewMode : std::uint8_t;
 
 struct HeaderAction {
     // Only a folder of the tab's tree is entered; the zoom and the hover are kept.

@@ -41,7 +41,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
     app->dark = theme_is_dark(app->theme, app->system_dark);
     app->palette = Palette::for_theme(app->dark);
     apply_palette(app->palette, app->dark, context.style, app->installed_palette);
-    app->tabs.emplace_back();
+    app->tabs.emplace_back(Clock::now());
     (void)start_folder;
     app->drop_zone_clock = Clock::now();
     app->list_scroll_time = Clock::now();

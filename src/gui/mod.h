@@ -18,6 +18,7 @@
 #include "gui/icons.h"
 #include "gui/palette.h"
 #include "gui/state.h"
+#include "gui/tabs.h"
 #include "gui/texture.h"
 #include "gui/toasts.h"
 #include "history/history_manager.h"
@@ -40,8 +41,6 @@ struct CreationContext {
     // The native folder picker; tests hand in their own.
     FolderDialog folder_dialog = {};
 };
-
-inline constexpr std::size_t kMaxTabs = 10;
 
 struct App {
     explicit App(const TextureLoader& loader) : icon_textures(loader), flag_textures(loader) {}

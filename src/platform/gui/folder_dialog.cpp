@@ -79,10 +79,9 @@ void on_portal_vanished(GDBusConnection*, const gchar*, gpointer data) {
 }
 
 guint subscribe_response(GDBusConnection* bus, const std::string& path, PortalWait& wait) {
-    return g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request",
-                                              "Response", path.c_str(), nullptr,
-                                              G_DBUS_SIGNAL_FLAGS_NONE, on_response, &wait,
-                                              nullptr);
+    return g_dbus_connection_signal_subscribe(
+        bus, kPortalName, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_response, &wait, nullptr);
 }
 
 // The portal's file chooser in folder mode. Unavailable when there is no session bus or no
@@ -100,8 +99,9 @@ PickerRun portal_pick(GMainContext* context) {
     std::string path = request_path(g_dbus_connection_get_unique_name(bus), token);
     // Subscribed before the call, so that a quick answer is not missed.
     guint subscription = subscribe_response(bus, path, wait);
-    const guint watch = g_bus_watch_name_on_connection(bus, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                                       nullptr, on_portal_vanished, &wait, nullptr);
+    const guint watch =
+        g_bus_watch_name_on_connection(bus, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
+                                       on_portal_vanished, &wait, nullptr);
 
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
@@ -109,8 +109,8 @@ PickerRun portal_pick(GMainContext* context) {
     g_variant_builder_add(&options, "{sv}", "directory", g_variant_new_boolean(TRUE));
     GVariant* reply = g_dbus_connection_call_sync(
         bus, kPortalName, kPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
-        g_variant_new("(ssa{sv})", "", "", &options), G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        g_variant_new("(ssa{sv})", "", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
+        -1, nullptr, &error);
     if (reply == nullptr) {
         g_clear_error(&error);
     } else {

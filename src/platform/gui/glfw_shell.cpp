@@ -66,12 +66,18 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
 Key logical_key(int key, int scancode) {
     if (const char* name = glfwGetKeyName(key, scancode); name != nullptr && name[1] == '\0') {
         switch (name[0]) {
-            case 't': return Key::T;
-            case 'w': return Key::W;
-            case 'h': return Key::H;
-            case 'r': return Key::R;
-            case '[': return Key::LeftBracket;
-            case ']': return Key::RightBracket;
+            case 't':
+                return Key::T;
+            case 'w':
+                return Key::W;
+            case 'h':
+                return Key::H;
+            case 'r':
+                return Key::R;
+            case '[':
+                return Key::LeftBracket;
+            case ']':
+                return Key::RightBracket;
             default:
                 if (name[0] >= '1' && name[0] <= '9') {
                     return static_cast<Key>(static_cast<int>(Key::Digit1) + (name[0] - '1'));
@@ -79,17 +85,27 @@ Key logical_key(int key, int scancode) {
         }
     }
     switch (key) {
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_BACKSPACE: return Key::Backspace;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
         case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return Key::Enter;
-        case GLFW_KEY_T: return Key::T;
-        case GLFW_KEY_W: return Key::W;
-        case GLFW_KEY_H: return Key::H;
-        case GLFW_KEY_R: return Key::R;
-        case GLFW_KEY_LEFT_BRACKET: return Key::LeftBracket;
-        case GLFW_KEY_RIGHT_BRACKET: return Key::RightBracket;
-        default: break;
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
+        case GLFW_KEY_T:
+            return Key::T;
+        case GLFW_KEY_W:
+            return Key::W;
+        case GLFW_KEY_H:
+            return Key::H;
+        case GLFW_KEY_R:
+            return Key::R;
+        case GLFW_KEY_LEFT_BRACKET:
+            return Key::LeftBracket;
+        case GLFW_KEY_RIGHT_BRACKET:
+            return Key::RightBracket;
+        default:
+            break;
     }
     if (key >= GLFW_KEY_1 && key <= GLFW_KEY_9) {
         return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - GLFW_KEY_1));
@@ -123,9 +139,8 @@ void GlfwShell::record_key(int key, int scancode, int action, int mods) {
     if (action != GLFW_PRESS && action != GLFW_REPEAT) {
         return;
     }
-    input_.key_presses.push_back(KeyPress{logical_key(key, scancode),
-                                          (mods & GLFW_MOD_CONTROL) != 0,
-                                          (mods & GLFW_MOD_SHIFT) != 0});
+    input_.key_presses.push_back(KeyPress{
+        logical_key(key, scancode), (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0});
 }
 
 void GlfwShell::record_drop(int count, const char** paths) {
@@ -279,7 +294,8 @@ bool GlfwShell::wait(const RepaintRequest& request) {
         if (request.now) {
             timeout_ms = 0;
         } else if (request.after) {
-            timeout_ms = static_cast<int>(std::ceil(std::max(0.0, request.after->count()) * 1000.0));
+            timeout_ms =
+                static_cast<int>(std::ceil(std::max(0.0, request.after->count()) * 1000.0));
         }
         bool woke = XPending(display) > 0;
         if (!woke && timeout_ms != 0) {
