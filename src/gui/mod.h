@@ -78,6 +78,10 @@ struct App {
     LanguageState language;
     FolderDialog folder_dialog;
     std::function<void()> wake_ui = [] {};
+    // Writes the settings file (the legend does it on every size change); tests count instead.
+    std::function<void(const Config&)> save_config = [](const Config& config) {
+        (void)config.save();
+    };
 
     TabState& active() { return tabs[active_tab]; }
     const TabState& active() const { return tabs[active_tab]; }

@@ -28,17 +28,22 @@ float limit(float v, float lo, float hi) {
 
 }  // namespace
 
+bool legend_shown(const Tree& tree, NodeIndex shown, SizeMode mode) {
+    if (!tree.contains(shown)) {
+        return false;
+    }
+    const NodeRef folder = tree.node(shown);
+    return folder.has_children() && !folder.children().empty() && node_value(folder, mode) != 0;
+}
+
 std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,
                                                        SizeMode mode) {
-    if (!tree.contains(shown)) {
+    if (!legend_shown(tree, shown, mode)) {
         return std::nullopt;
     }
     const NodeRef folder = tree.node(shown);
     const ChildList children = folder.children();
     const std::uint64_t total = node_value(folder, mode);
-    if (!folder.has_children() || children.empty() || total == 0) {
-        return std::nullopt;
-    }
     std::vector<LegendEntry> entries;
     for (const std::uint32_t id : children) {
         if (!tree.contains(id)) {
@@ -146,6 +151,23 @@ Vec2 legend_moved_offset(Rect view, LegendSize size, Vec2 offset, Vec2 delta) {
     const float x = limit(d.x + offset.x + delta.x, view.min_x, view.max_x - size.width);
     const float y = limit(d.y + offset.y + delta.y, view.min_y, view.max_y - size.height);
     return Vec2{x - d.x, y - d.y};
+}
+
+Rect intersect_rects(Rect a, Rect b) {
+    Rect r{std::fmax(a.min_x, b.min_x), std::fmax(a.min_y, b.min_y), std::fmin(a.max_x, b.max_x),
+           std::fmin(a.max_y, b.max_y)};
+    if (!(r.max_x > r.min_x) || !(r.max_y > r.min_y)) {
+        return Rect{r.min_x, r.min_y, r.min_x, r.min_y};
+    }
+    return r;
+}
+
+bool rect_is_empty(Rect r) {
+    return !(r.max_x > r.min_x) || !(r.max_y > r.min_y);
+}
+
+bool rect_contains(Rect r, Vec2 p) {
+    return r.min_x <= p.x && p.x <= r.max_x && r.min_y <= p.y && p.y <= r.max_y;
 }
 
 Rect legend_edge_handle(Rect panel, LegendEdge edge) {

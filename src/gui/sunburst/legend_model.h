@@ -27,6 +27,9 @@ struct LegendEntry {
     friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
+// Whether the shown node gets a legend: a folder in the tree with children and a non-zero value.
+bool legend_shown(const Tree& tree, NodeIndex shown, SizeMode mode);
+
 // The shown folder's listed children, largest first (stable). None when there is no legend: the
 // node is not in the tree, is a file, has no children or has a value of 0.
 std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,
@@ -94,6 +97,11 @@ float legend_scrolled(const LegendList& list, float delta);
 Vec2 legend_moved_offset(Rect view, LegendSize size, Vec2 offset, Vec2 delta);
 
 enum class LegendEdge : std::uint8_t { Left, Right, Bottom };
+
+// The part of `a` inside `b`; empty (zero-sized at a's corner) when they do not meet.
+Rect intersect_rects(Rect a, Rect b);
+bool rect_is_empty(Rect r);
+bool rect_contains(Rect r, Vec2 p);
 
 // The three edge handles of panel L: 6 px wide, centred on the edge.
 Rect legend_edge_handle(Rect panel, LegendEdge edge);
