@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "gui/sunburst_trees.h"
 
@@ -31,6 +32,26 @@ TEST(LegendEntries, ListedChildrenLargestFirstWithSharesOfTheFolder) {
     EXPECT_EQ((*entries)[1].node, a);  // equal sizes keep the children's order
     EXPECT_EQ((*entries)[2].node, c);
     EXPECT_FLOAT_EQ((*entries)[2].percent, 10.0f);  // not renormalised over the rows
+}
+
+TEST(LegendEntries, VisibleRowsMatchTheFullStableSort) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<LegendItem> items;
+        const std::uint32_t count = 1 + rng() % 200;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            items.push_back(LegendItem{1 + rng() % 8, i, false, 100 + i});  // many ties
+        }
+        std::vector<LegendItem> sorted = items;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const LegendItem& a, const LegendItem& b) { return a.size > b.size; });
+        const std::size_t first = rng() % count;
+        const std::size_t end = std::min<std::size_t>(count, first + rng() % 20);
+        order_legend_rows(items, first, end);
+        for (std::size_t j = first; j < end; ++j) {
+            EXPECT_EQ(items[j].node, sorted[j].node) << round << " row " << j;
+        }
+    }
 }
 
 TEST(LegendEntries, NoLegendCases) {

@@ -36,30 +36,63 @@ bool legend_shown(const Tree& tree, NodeIndex shown, SizeMode mode) {
     return folder.has_children() && !folder.children().empty() && node_value(folder, mode) != 0;
 }
 
-std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,
-                                                       SizeMode mode) {
+std::optional<std::vector<LegendItem>> legend_items(const Tree& tree, NodeIndex shown,
+                                                    SizeMode mode) {
     if (!legend_shown(tree, shown, mode)) {
         return std::nullopt;
     }
-    const NodeRef folder = tree.node(shown);
-    const ChildList children = folder.children();
-    const std::uint64_t total = node_value(folder, mode);
-    std::vector<LegendEntry> entries;
-    for (const std::uint32_t id : children) {
+    const ChildList children = tree.node(shown).children();
+    std::vector<LegendItem> items;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::uint32_t id = children[i];
         if (!tree.contains(id)) {
             continue;
         }
         const NodeRef child = tree.node(id);
         const std::uint64_t size = node_value(child, mode);
-        if (child.name().empty() || size == 0) {
+        if (size == 0 || child.name().empty()) {
             continue;
         }
-        const double percent = static_cast<double>(size) / static_cast<double>(total) * 100.0;
-        entries.push_back(LegendEntry{std::string(child.name()), id, size, child.is_dir(),
-                                      static_cast<float>(percent)});
+        items.push_back(LegendItem{size, static_cast<std::uint32_t>(i), child.is_dir(), id});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const LegendEntry& a, const LegendEntry& b) { return a.size > b.size; });
+    return items;
+}
+
+void order_legend_rows(std::vector<LegendItem>& items, std::size_t first, std::size_t end) {
+    // Size, then child-list position, is a strict order that equals the stable sort's result.
+    const auto before = [](const LegendItem& a, const LegendItem& b) {
+        return a.size != b.size ? a.size > b.size : a.position < b.position;
+    };
+    end = std::min(end, items.size());
+    if (first >= end) {
+        return;
+    }
+    const auto begin = items.begin() + static_cast<std::ptrdiff_t>(first);
+    if (first > 0) {
+        std::nth_element(items.begin(), begin, items.end(), before);
+    }
+    std::partial_sort(begin, items.begin() + static_cast<std::ptrdiff_t>(end), items.end(), before);
+}
+
+LegendEntry legend_entry(const Tree& tree, const LegendItem& item, std::uint64_t total) {
+    const double percent = static_cast<double>(item.size) / static_cast<double>(total) * 100.0;
+    return LegendEntry{std::string(tree.node(item.node).name()), item.node, item.size, item.is_dir,
+                       static_cast<float>(percent)};
+}
+
+std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,
+                                                       SizeMode mode) {
+    std::optional<std::vector<LegendItem>> items = legend_items(tree, shown, mode);
+    if (!items) {
+        return std::nullopt;
+    }
+    order_legend_rows(*items, 0, items->size());
+    const std::uint64_t total = node_value(tree.node(shown), mode);
+    std::vector<LegendEntry> entries;
+    entries.reserve(items->size());
+    for (const LegendItem& item : *items) {
+        entries.push_back(legend_entry(tree, item, total));
+    }
     return entries;
 }
 

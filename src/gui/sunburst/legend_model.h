@@ -30,8 +30,30 @@ struct LegendEntry {
 // Whether the shown node gets a legend: a folder in the tree with children and a non-zero value.
 bool legend_shown(const Tree& tree, NodeIndex shown, SizeMode mode);
 
-// The shown folder's listed children, largest first (stable). None when there is no legend: the
-// node is not in the tree, is a file, has no children or has a value of 0.
+// A listed child before its name is copied: the rows are rebuilt every frame, and only the
+// visible ones need a name and a place in the sorted order.
+struct LegendItem {
+    std::uint64_t size = 0;
+    std::uint32_t position = 0;  // in the folder's child list: breaks ties of size
+    bool is_dir = false;
+    NodeIndex node = 0;
+};
+
+// The shown folder's listed children (in a tree, named, value not 0), in child-list order. None
+// when there is no legend: the node is not in the tree, is a file, has no children or has a
+// value of 0.
+std::optional<std::vector<LegendItem>> legend_items(const Tree& tree, NodeIndex shown,
+                                                    SizeMode mode);
+
+// Puts the rows [first, end) of the largest-first order (equal sizes in child-list order, as a
+// stable sort gives) at their places; the other items are left in some order. Linear in the
+// number of items plus the sort of the visible rows.
+void order_legend_rows(std::vector<LegendItem>& items, std::size_t first, std::size_t end);
+
+// The row's entry, with its name and its share of the shown folder's value `total`.
+LegendEntry legend_entry(const Tree& tree, const LegendItem& item, std::uint64_t total);
+
+// Every row's entry, sorted: the legend's whole list at once.
 std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,
                                                        SizeMode mode);
 

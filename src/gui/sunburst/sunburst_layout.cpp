@@ -41,16 +41,14 @@ void layout_sunburst(const SunburstLayoutParams& params, const Tree& tree, Child
             continue;
         }
         const NodeRef child = tree.node(id);
-        if (child.name().empty()) {
-            continue;
-        }
         const std::uint64_t value = node_value(child, params.size_mode);
         if (value == 0) {
             continue;
         }
         const float t = static_cast<float>(value) / parent_f * sweep;
         // A sweep that overflowed (absurd saved totals) is dropped rather than drawn as NaN.
-        if (!(t >= params.min_sweep) || !std::isfinite(t)) {
+        // The name is looked at last: few children get this far.
+        if (!(t >= params.min_sweep) || !std::isfinite(t) || child.name().empty()) {
             continue;
         }
         placed.push_back(Placed{id, value, t, child.is_dir()});

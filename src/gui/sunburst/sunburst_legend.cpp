@@ -9,6 +9,7 @@
 #include "gui/layers.h"
 #include "gui/mod.h"
 #include "gui/sunburst/sunburst_colors.h"
+#include "gui/sunburst/sunburst_layout.h"
 #include "gui/sunburst/sunburst_paint.h"
 #include "gui/sunburst/sunburst_tooltips.h"
 #include "util/format.h"
@@ -95,11 +96,12 @@ LegendHandles legend_handles(App& app, Rect view) {
 
 void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& handles) {
     TabState& tab = app.active();
-    std::optional<std::vector<LegendEntry>> entries =
-        legend_entries(tab.tree, tab.current_node, tab.size_mode);
-    if (!entries) {
+    std::optional<std::vector<LegendItem>> items =
+        legend_items(tab.tree, tab.current_node, tab.size_mode);
+    if (!items) {
         return;
     }
+    const std::uint64_t total = node_value(tab.tree.node(tab.current_node), tab.size_mode);
     const Palette palette = current_palette(app.installed_palette);
     const Translations& texts = current_translations(app.language);
     const FontSet* fonts = frame.fonts;
@@ -109,7 +111,8 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
 
     const LegendSize size = legend_size_in_use(app.config.legend_size);
     const Rect panel = legend_panel(view, size, tab.legend_offset);
-    const LegendList list = legend_list(panel, entries->size(), tab.legend_scroll);
+    const LegendList list = legend_list(panel, items->size(), tab.legend_scroll);
+    order_legend_rows(*items, list.first, list.end);
     // Everything of the legend stays inside V, so it never covers the panels around the view.
     const Rect shown = intersect_rects(panel, view);
 
@@ -178,7 +181,7 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
             if (!row) {
                 continue;
             }
-            const LegendEntry& entry = (*entries)[j];
+            const LegendEntry entry = legend_entry(tab.tree, (*items)[j], total);
             const Rect hit = intersect_rects(*row, area);
             bool hovered = false;
             if (!rect_is_empty(hit)) {
