@@ -18,6 +18,8 @@ bool tab_is_empty(const TabState& tab);
 struct TabChoice {
     std::size_t index = 0;
     bool overwrite = false;  // the active tab holds a result that is being replaced
+
+    bool operator==(const TabChoice&) const = default;
 };
 
 // The active tab when it is empty; else a new tab appended and made active while there are
