@@ -76,10 +76,12 @@ LegendHandles legend_handles(App& app, Rect view) {
             intersect_rects(intersect_rects(legend_edge_handle(panel, edge), view), clip);
         const bool hovered = over_us && !rect_is_empty(handle) && rect_contains(handle, mouse) &&
                              (g.ActiveId == 0 || g.ActiveId == id);
-        if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        // The press only grabs the handle: movement counts from the next frame.
+        const bool held = g.ActiveId == id;
+        if (hovered && !held && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
             ImGui::SetActiveID(id, host);
         }
-        if (g.ActiveId == id) {
+        if (held) {
             if (!g.IO.MouseDown[ImGuiMouseButton_Left]) {
                 ImGui::ClearActiveID();
             } else {
@@ -157,7 +159,7 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
         ImGui::InvisibleButton("##legend_title",
                                vec(std::fmax(size.width, 1.0f), kLegendTitleHeight));
         title_hovered = ImGui::IsItemHovered();
-        if (ImGui::IsItemActive()) {
+        if (ImGui::IsItemActive() && !ImGui::IsItemActivated()) {
             title_dragged = true;
             title_delta = Vec2{io.MouseDelta.x, io.MouseDelta.y};
         }

@@ -16,14 +16,20 @@ namespace {
 constexpr Color32 kKindColor = Color32::hex(0x64748B);
 constexpr Color32 kDiskSizeColor = Color32::hex(0x22D3EE);
 
-void text_line(ImFont* font, std::string_view text, std::optional<Color32> color) {
+// One label; wrapped at the wrap position pushed by the caller when `wrap`, else on one line.
+void text_line(ImFont* font, std::string_view text, std::optional<Color32> color,
+               bool wrap = true) {
     if (font != nullptr) {
         ImGui::PushFont(font);
     }
     if (color) {
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(*color));
     }
-    ImGui::TextWrapped("%.*s", static_cast<int>(text.size()), text.data());
+    if (wrap) {
+        ImGui::TextWrapped("%.*s", static_cast<int>(text.size()), text.data());
+    } else {
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    }
     if (color) {
         ImGui::PopStyleColor();
     }
@@ -88,11 +94,11 @@ void segment_tooltip(const TooltipContext& context, float max_width, bool is_dir
 }
 
 void legend_row_tooltip(const TooltipContext& context, const LegendEntry& entry) {
-    text_line(font_at(context.fonts, kDefaultFontSize, true), entry.name, std::nullopt);
+    text_line(font_at(context.fonts, kDefaultFontSize, true), entry.name, std::nullopt, false);
     const std::string line = format_size(entry.size) + " (" + percent_text(entry.percent) + ")";
-    text_line(nullptr, line, std::nullopt);
+    text_line(nullptr, line, std::nullopt, false);
     if (entry.is_dir) {
-        text_line(font_at(context.fonts, 12.0f), kLegendRowHint, kKindColor);
+        text_line(font_at(context.fonts, 12.0f), kLegendRowHint, kKindColor, false);
     }
 }
 
