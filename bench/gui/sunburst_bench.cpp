@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "../../tests/gui/sunburst_trees.h"
 #include "gui/mod.h"
 #include "gui/sunburst/ring_geometry.h"
 #include "gui/sunburst/sunburst_layout.h"
@@ -29,38 +30,22 @@ constexpr float kViewWidth = 1920.0f;
 constexpr float kViewHeight = 1080.0f;
 constexpr double kFrameMs = 16.0;
 
-struct Maker {
-    Tree tree;
-    NodeIndex add(std::optional<NodeIndex> parent, std::uint64_t size, bool dir) {
-        Node node;
-        node.name = dir ? "folder" : "file.bin";
-        node.size = node.disk_size = size;
-        node.is_dir = dir;
-        node.parent = parent;
-        if (dir) {
-            node.children = std::vector<NodeIndex>{};
-        }
-        const NodeIndex id = tree.push_node(node);
-        if (parent) {
-            tree.append_child(*parent, id);
-        }
-        return id;
-    }
-};
+// Trees made by hand, as the tests make them.
+using Maker = moss::test::TreeMaker;
 
 // (a) trees: a root of 100,000 folders of nine files; ten children per level; one folder of
 // 1,000,000 files. Sizes vary so that sorting has work to do.
 Tree wide_folders() {
     Maker m;
-    const NodeIndex root = m.add(std::nullopt, 0, true);
+    const NodeIndex root = m.add("n", std::nullopt, 0, true);
     std::uint64_t total = 0;
     for (int i = 0; i < 100'000; ++i) {
-        const NodeIndex d = m.add(root, 0, true);
+        const NodeIndex d = m.add("n", root, 0, true);
         std::uint64_t sum = 0;
         for (int f = 0; f < 9; ++f) {
             const std::uint64_t size =
                 1000 + static_cast<std::uint64_t>((i * 7919 + f * 31) % 5000);
-            m.add(d, size, false);
+            m.add("n", d, size, false);
             sum += size;
         }
         m.tree.set_size(d, sum);
@@ -82,7 +67,7 @@ std::uint64_t fill_tenfold(Maker& m, NodeIndex parent, int levels, std::uint64_t
     }
     std::uint64_t sum = 0;
     for (int i = 0; i < 10; ++i) {
-        const NodeIndex child = m.add(parent, 0, levels > 1);
+        const NodeIndex child = m.add("n", parent, 0, levels > 1);
         sum += fill_tenfold(m, child, levels - 1, seed);
     }
     m.tree.set_size(parent, sum);
@@ -92,7 +77,7 @@ std::uint64_t fill_tenfold(Maker& m, NodeIndex parent, int levels, std::uint64_t
 
 Tree ten_per_level() {
     Maker m;
-    const NodeIndex root = m.add(std::nullopt, 0, true);
+    const NodeIndex root = m.add("n", std::nullopt, 0, true);
     std::uint64_t seed = 3;
     fill_tenfold(m, root, 6, seed);  // 1,111,111 nodes
     return std::move(m.tree);
@@ -100,11 +85,11 @@ Tree ten_per_level() {
 
 Tree million_files() {
     Maker m;
-    const NodeIndex root = m.add(std::nullopt, 0, true);
+    const NodeIndex root = m.add("n", std::nullopt, 0, true);
     std::uint64_t total = 0;
     for (int i = 0; i < 1'000'000; ++i) {
         const std::uint64_t size = 1 + static_cast<std::uint64_t>((i * 2654435761u) % 100'000);
-        m.add(root, size, false);
+        m.add("n", root, size, false);
         total += size;
     }
     m.tree.set_size(root, total);
@@ -266,24 +251,24 @@ struct Headless {
 // one byte that the legend lists and the rings leave out.
 Tree hundred_thousand_children() {
     Maker m;
-    const NodeIndex root = m.add(std::nullopt, 0, true);
+    const NodeIndex root = m.add("n", std::nullopt, 0, true);
     constexpr std::uint64_t kUnit = 1'000'000'000;
     const auto chain = [&](NodeIndex head, int rings) {
         NodeIndex at = head;
         for (int r = 0; r < rings; ++r) {
-            at = m.add(at, kUnit, true);
+            at = m.add("n", at, kUnit, true);
         }
     };
-    const NodeIndex big = m.add(root, 314 * kUnit, true);
+    const NodeIndex big = m.add("n", root, 314 * kUnit, true);
     for (int i = 0; i < 314; ++i) {
-        chain(m.add(big, kUnit, true), 3);
+        chain(m.add("n", big, kUnit, true), 3);
     }
     for (int i = 0; i < 314; ++i) {
-        chain(m.add(root, kUnit, true), 4);
+        chain(m.add("n", root, kUnit, true), 4);
     }
     const int files = 100'000 - 315;
     for (int i = 0; i < files; ++i) {
-        m.add(root, 1, false);
+        m.add("n", root, 1, false);
     }
     const std::uint64_t total = 628 * kUnit + static_cast<std::uint64_t>(files);
     m.tree.set_size(root, total);
@@ -324,9 +309,9 @@ void BM_LegendResizeFrame(benchmark::State& state) {
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     Headless h;
     Maker m;
-    const NodeIndex root = m.add(std::nullopt, 100, true);
+    const NodeIndex root = m.add("n", std::nullopt, 100, true);
     for (int i = 0; i < 10; ++i) {
-        m.add(root, 10, i % 2 == 0);
+        m.add("n", root, 10, i % 2 == 0);
     }
     h.app->tabs[0].tree = std::move(m.tree);
     int saves = 0;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "app_frames_support.h"
 #include "gui/mod.h"
 #include "gui/sunburst/legend_model.h"
 #include "gui/sunburst_trees.h"
@@ -53,19 +54,10 @@ DrawStats draw_stats() {
     return stats;
 }
 
-class SunburstFrames : public ::testing::Test {
+class SunburstFrames : public testing::AppFrames {
   protected:
     void SetUp() override {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1200, 800);
-        io.DeltaTime = 1.0f / 60.0f;
+        AppFrames::SetUp();
         app_ = std::make_unique<App>(fake_loader());
         app_->tabs.emplace_back(now_);
         app_->tabs[0].view_mode = ViewMode::Sunburst;
@@ -73,14 +65,7 @@ class SunburstFrames : public ::testing::Test {
     }
     void TearDown() override {
         app_.reset();
-        ImGui::DestroyContext();
-    }
-
-    static TextureLoader fake_loader() {
-        return [](RgbaImage image, std::string name) -> TextureHandle {
-            return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
-                                                   std::move(name), nullptr);
-        };
+        AppFrames::TearDown();
     }
 
     TabState& tab() { return app_->active(); }
@@ -126,7 +111,6 @@ class SunburstFrames : public ::testing::Test {
     }
 
     Instant now_ = Instant() + std::chrono::hours(5);
-    FontSet fonts_;
     std::unique_ptr<App> app_;
     int saves_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "gui/mod.h"
 #include "gui/palette.h"
 #include "gui/sunburst/sunburst_colors.h"
+#include "gui/sunburst_trees.h"
 #include "gui/toast_view.h"
 #include "gui/views.h"
 #include "platform/gui/font_lookup.h"
@@ -223,27 +224,12 @@ class SunburstDrawing : public OffscreenDrawing {
         }
         app_ = std::make_unique<App>(gl_texture_loader());
         app_->tabs.emplace_back(now_);
-        Tree& tree = app_->active().tree;
-        const auto add = [&tree](std::string name, std::optional<NodeIndex> parent,
-                                 std::uint64_t size, bool dir) {
-            Node node;
-            node.name = std::move(name);
-            node.size = node.disk_size = size;
-            node.is_dir = dir;
-            node.parent = parent;
-            if (dir) {
-                node.children = std::vector<NodeIndex>{};
-            }
-            const NodeIndex id = tree.push_node(node);
-            if (parent) {
-                tree.append_child(*parent, id);
-            }
-            return id;
-        };
-        add("root", std::nullopt, 1000, true);
-        add("big", 0, 600, true);
-        add("inner", 1, 600, false);
-        add("small", 0, 400, false);
+        test::TreeMaker t;
+        t.dir("root", std::nullopt, 1000);
+        t.dir("big", 0, 600);
+        t.file("inner", 1, 600);
+        t.file("small", 0, 400);
+        app_->active().tree = t.tree;
     }
     void TearDown() override {
         app_.reset();
