@@ -141,6 +141,10 @@ TEST_F(SunburstFrames, HoverClicksAndBack) {
     EXPECT_EQ(tab().sunburst_hover, 1u);
     EXPECT_TRUE(tab().hover_states.contains(1));
     EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
+    // The fade asks for frames for 500 ms after the hover began, not after.
+    EXPECT_TRUE(frame().repaint.now);
+    now_ += std::chrono::milliseconds(500);
+    EXPECT_FALSE(frame().repaint.now);
 
     // A file segment does nothing; a right click there sets the menu target for the frame.
     click(500 + std::cos(4.0f) * r1, 400 + std::sin(4.0f) * r1);
