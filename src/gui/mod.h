@@ -82,6 +82,10 @@ struct App {
     std::function<void()> wake_ui = [] {};
     // Clipboard, file manager and trash for the context menu; tests stand in for them.
     DesktopServices desktop = system_desktop();
+    // Writes the settings file (the legend does it on every size change); tests count instead.
+    std::function<void(const Config&)> save_config = [](const Config& config) {
+        (void)config.save();
+    };
 
     TabState& active() { return tabs[active_tab]; }
     const TabState& active() const { return tabs[active_tab]; }

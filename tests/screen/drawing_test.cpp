@@ -8,14 +8,19 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "gui/fonts.h"
 #include "gui/icons.h"
 #include "gui/layers.h"
+#include "gui/mod.h"
 #include "gui/palette.h"
+#include "gui/sunburst/sunburst_colors.h"
+#include "gui/sunburst_trees.h"
 #include "gui/toast_view.h"
+#include "gui/views.h"
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/gl_texture.h"
 #include "platform/gui/keep_libraries.h"
@@ -96,6 +101,101 @@ TEST_F(OffscreenDrawing, IconsFlagsAndToastsLandWhereTheyShould) {
     // Outside the toasts the background shows.
     EXPECT_EQ(rgb(x - 20, kHeight - 40), palette.bg == Color32::hex(0x0F172A) ? 0x0F172Au : 0u);
     EXPECT_EQ(rgb(kWidth - 8, kHeight - 8), 0x0F172Au);
+}
+
+// The sunburst of a small folder in an 800 × 600 view: centre (400, 300), R = 285, hole 42.75
+// (0.15 R), rings 48.45 wide (0.17 R). "big" (a folder holding one file) spans 0 to 0.6 of the
+// circle, the file "small" the rest; the legend sits at (584, 16) to (784, 416).
+class SunburstDrawing : public OffscreenDrawing {
+  protected:
+    void SetUp() override {
+        OffscreenDrawing::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        app_ = std::make_unique<App>(gl_texture_loader());
+        app_->tabs.emplace_back(now_);
+        test::TreeMaker t;
+        t.dir("root", std::nullopt, 1000);
+        t.dir("big", 0, 600);
+        t.file("inner", 1, 600);
+        t.file("small", 0, 400);
+        app_->active().tree = t.tree;
+    }
+    void TearDown() override {
+        app_.reset();
+        OffscreenDrawing::TearDown();
+    }
+
+    void draw(Rect view, ImVec2 mouse = ImVec2(-1, -1)) {
+        now_ += std::chrono::milliseconds(100);
+        ImGui::GetIO().MousePos = mouse;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        Frame frame;
+        frame.now = now_;
+        frame.fonts = &fonts_;
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
+        ImGui::Begin("host", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                         ImGuiWindowFlags_NoSavedSettings);
+        place_in_layer(frame, Layer::Panels);
+        sunburst_view(*app_, view, frame);
+        ImGui::End();
+        apply_layers(frame);
+        render();
+    }
+
+    unsigned at(float angle, float radius) const {
+        return rgb(static_cast<int>(std::lround(400 + std::cos(angle) * radius)),
+                   static_cast<int>(std::lround(300 + std::sin(angle) * radius)));
+    }
+    static unsigned hex(Rgb c) { return (unsigned{c.r} << 16) | (unsigned{c.g} << 8) | c.b; }
+
+    Instant now_ = Clock::now();
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(SunburstDrawing, RingsCentreAndLegend) {
+    const Rect view{0, 0, kWidth, kHeight};
+    draw(view);
+    const float big = 3.3f;  // away from the labels at the segments' mid angles
+    const unsigned big_color = hex(segment_color(0.6f * 3.1415927f, true, 1));
+    EXPECT_EQ(at(big, 40), 0x32323Cu) << "hole";
+    EXPECT_EQ(at(big, 46), big_color) << "ring 1 from 0.15 R";
+    EXPECT_EQ(at(big, 88), big_color);
+    EXPECT_EQ(at(big, 95), 0x64646Eu) << "ring 2: a file at depth 2";
+    EXPECT_EQ(at(big, 136), 0x64646Eu);
+    EXPECT_EQ(at(big, 143), 0x000000u) << "nothing on ring 3";
+    EXPECT_EQ(at(5.5f, 67), 0x6E6E78u) << "the small file on ring 1";
+    EXPECT_TRUE(region_has(396, 255, 404, 260, 0x50505A)) << "the disc's outline";
+    // Legend: frame, title bar, the swatches of its two rows.
+    EXPECT_EQ(rgb(700, 300), 0x1E293Bu);
+    EXPECT_EQ(rgb(620, 20), 0x334155u);
+    EXPECT_TRUE(region_has(582, 100, 586, 300, 0x475569)) << "outline";
+    EXPECT_EQ(rgb(596, 61), 0xCE3030u) << "first row: a folder, hue 0";
+    EXPECT_EQ(rgb(596, 87), 0x6E6E78u) << "second row: a file";
+
+    // Hovered for a while: "big" and its file pushed out by 8 px and lightened.
+    app_->active().back_stack.push_back(0);
+    const ImVec2 mouse(400 + std::cos(2.5f) * 67, 300 + std::sin(2.5f) * 67);
+    for (int i = 0; i < 4; ++i) {
+        draw(view, mouse);
+    }
+    EXPECT_EQ(app_->active().sunburst_hover, 1u);
+    EXPECT_EQ(at(big, 46), 0x000000u) << "the branch left the hole's edge";
+    EXPECT_EQ(at(big, 95), hex(lighten_color(segment_color(0.6f * 3.1415927f, true, 1), 0.25f)));
+    EXPECT_EQ(at(big, 143), hex(lighten_color(Rgb::hex(0x64646E), 0.1f)));
+    EXPECT_EQ(at(5.5f, 67), 0x6E6E78u) << "the rest keeps its colour";
+    EXPECT_EQ(rgb(398, 298), 0x9696A0u) << "back triangle";
+}
+
+TEST_F(SunburstDrawing, LegendStaysInsideAShortView) {
+    draw(Rect{0, 0, kWidth, 200});
+    EXPECT_EQ(rgb(700, 150), 0x1E293Bu);
+    EXPECT_EQ(rgb(700, 300), 0x000000u) << "below the view the legend is cut off";
+    EXPECT_EQ(rgb(700, 202), 0x000000u);
 }
 
 }  // namespace
