@@ -60,7 +60,8 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
             store_flag(storage, open_at_press_id, stored_flag(storage, open_id));
         }
     }
-    if (clicked && !stored_flag(storage, open_at_press_id)) {
+    const bool opening = clicked && !stored_flag(storage, open_at_press_id);
+    if (opening) {
         ImGui::OpenPopupEx(menu_id);
     }
     std::optional<FilterPopupAction> action;
@@ -72,7 +73,9 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
     if (open) {
         filter_kind_menu(context, action);
         // Any completed click, on a row or elsewhere in the menu, and Escape close it.
-        if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) || context.frame.pressed(Key::Escape)) {
+        // (The release that opened it is not one of them.)
+        if ((ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !opening) ||
+            context.frame.pressed(Key::Escape)) {
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
@@ -164,6 +167,7 @@ std::optional<FilterPopupAction> filter_chip(HeaderContext& context, ImVec2 min,
     const float close_width = text_width(fonts, 14.0f, kClose);
     const ImVec2 close_min(min.x + width - kMarginX - close_width, middle - kContentHeight / 2);
     ImGui::SetCursorScreenPos(close_min);
+
     if (ImGui::InvisibleButton("##clear", ImVec2(close_width, kContentHeight))) {
         if (exclude) {
             action = filter_action::ClearExclude{};
