@@ -303,5 +303,47 @@ TEST_F(Panels, SizePillsSwapTheMode) {
     EXPECT_FALSE(tab().dirty);
 }
 
+ImGuiWindow* active_window_named(std::string_view prefix) {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string_view(window->Name).substr(0, prefix.size()) == prefix) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Panels, SkippedFoldersListOpensOnHoverAndClosesAfterGrace) {
+    tab().skipped.push_back(
+        SkippedEntry{"/tmp/data/proc", "proc", SkipReason::virtual_filesystem("proc"), {}});
+    const float status_middle = header_middle() + 22 + 16;
+    // Hovering the count opens the list from the next frame on.
+    ImVec2 count;
+    ImGuiWindow* popup = nullptr;
+    for (float x = 300; x < 1190 && popup == nullptr; x += 4) {
+        frame(ImVec2(x, status_middle));
+        popup = active_window_named("##skipped_popup_");
+        count = ImVec2(x, status_middle);
+    }
+    ASSERT_NE(popup, nullptr);
+    // (A new window learns its size in its first frame.)
+    frame(count);
+    // It opens upwards above the count.
+    EXPECT_LE(popup->Pos.y + popup->Size.y, status_middle);
+    // Onto the list: it stays open well past the grace time.
+    const ImVec2 on_popup(popup->Pos.x + 10, popup->Pos.y + popup->Size.y / 2);
+    for (int i = 0; i < 12; ++i) {
+        frame(on_popup);
+    }
+    EXPECT_TRUE(popup->Active);
+    // Away from both: still there within 0.3 s, gone after it.
+    frame(ImVec2(5, 5));
+    frame(ImVec2(5, 5));
+    EXPECT_TRUE(popup->Active);
+    for (int i = 0; i < 8; ++i) {
+        frame(ImVec2(5, 5));
+    }
+    EXPECT_FALSE(popup->Active);
+}
+
 }  // namespace
 }  // namespace moss
