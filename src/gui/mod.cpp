@@ -1,11 +1,87 @@
 #include "gui/mod.h"
 
-#include <cassert>
+#include <algorithm>
+#include <chrono>
 
+#include "gui/central_panel.h"
+#include "gui/folder_picker.h"
+#include "gui/header_actions.h"
+#include "gui/intake.h"
 #include "gui/layers.h"
+#include "gui/scan_finish.h"
+#include "gui/shortcuts.h"
+#include "gui/tab_bar_actions.h"
+#include "gui/tab_strip.h"
 #include "gui/toast_view.h"
+#include "gui/views.h"
+#include "i18n/detect.h"
+#include "platform/wall_clock.h"
 
 namespace moss {
+namespace {
+
+constexpr auto kScanRepaint = std::chrono::milliseconds(100);
+
+// Panels sit at the bottom of the stack and never rise above popups when clicked.
+constexpr ImGuiWindowFlags kPanelFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+    ImGuiWindowFlags_NoScrollWithMouse;
+
+void begin_panel(const char* name, ImVec2 position, ImVec2 size, Color32 fill, bool filled) {
+    ImGui::SetNextWindowPos(position);
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(fill));
+    ImGui::Begin(name, nullptr, kPanelFlags | (filled ? 0 : ImGuiWindowFlags_NoBackground));
+}
+
+void end_panel() {
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+}
+
+void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_bar) {
+    ShortcutContext context;
+    context.tab_count = app.tabs.size();
+    context.active_tab = app.active_tab;
+    context.has_root_path = app.active().root_path.has_value();
+    context.text_input = ImGui::GetIO().WantTextInput;
+    const ShortcutEffects effects = read_shortcuts(frame.key_presses, context);
+    TabState& tab = app.active();
+    if (effects.go_back) {
+        tab.go_back(frame.now);
+    }
+    if (effects.toggle_history) {
+        app.history_open = !app.history_open;
+    }
+    if (effects.rescan && tab.root_path) {
+        tab.start_scan(*tab.root_path, frame.now, frame.wall_now);
+        app.toasts.push("Пересканирование...", ToastKind::Info, frame.now);
+    }
+    app.active_tab = std::min(effects.active_tab, app.tabs.size() - 1);
+    if (effects.tab_bar) {
+        tab_bar = effects.tab_bar;
+    }
+}
+
+void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
+    const bool any_scanning = std::any_of(app.tabs.begin(), app.tabs.end(),
+                                          [](const TabState& tab) { return tab.scanning; });
+    if (app.active().scanning) {
+        frame.repaint.request_after(kScanRepaint);
+    } else if (toasts_remain || app.history_open) {
+        frame.repaint.request_now();
+    } else if (any_scanning) {
+        // Background scans keep draining, so that their events do not pile up in memory.
+        frame.repaint.request_after(kScanRepaint);
+    }
+}
+
+}  // namespace
 
 bool theme_is_dark(Theme theme, bool system_dark) {
     switch (theme) {
@@ -41,9 +117,19 @@ std::unique_ptr<App> create_app(CreationContext& context,
     app->dark = theme_is_dark(app->theme, app->system_dark);
     app->palette = Palette::for_theme(app->dark);
     apply_palette(app->palette, app->dark, context.style, app->installed_palette);
-    app->tabs.emplace_back(Clock::now());
-    (void)start_folder;
-    app->drop_zone_clock = Clock::now();
+    // A detected language is used but not stored, so the next start detects again.
+    const Language language = app->config.language.value_or(detect_system_language());
+    set_language(app->language, language_to_byte(language));
+
+    const Instant now = Clock::now();
+    app->tabs.emplace_back(now);
+    if (start_folder) {
+        app->tabs.front().start_scan(std::move(*start_folder), now, wall_clock_now());
+    }
+    app->drop_zone_clock = now;
+    if (auto history = HistoryManager::open()) {
+        app->history.emplace(std::move(*history));
+    }
     app->list_scroll_time = Clock::now();
     app->wake_ui = context.wake_ui;
     app->folder_dialog = context.folder_dialog;
@@ -51,37 +137,68 @@ std::unique_ptr<App> create_app(CreationContext& context,
 }
 
 void App::update(Frame& frame) {
+    const bool was_scanning = active().scanning;
+
+    // 1. The palette once more at the first frame.
     if (theme_dirty) {
         apply_palette(palette, dark, ImGui::GetStyle(), installed_palette);
         theme_dirty = false;
     }
+    // 2. Scan events of every scanning tab.
+    for (TabState& tab : tabs) {
+        drain_tab_events(tab, frame.now);
+    }
+    // 3. The active tab's finished scan.
+    report_finished_scan(*this, was_scanning, frame.now);
+    // 4. and 5. Folders from the picker and from a drop.
+    take_picked_folder(*this, frame);
+    take_dropped_folder(*this, frame);
+    // 6. Shortcuts.
+    std::optional<TabBarAction> tab_bar;
+    apply_shortcuts(*this, frame, tab_bar);
 
+    // 7. The tab strip, then its request.
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->WorkPos);
-    ImGui::SetNextWindowSize(viewport->WorkSize);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(current_palette(installed_palette).bg));
-    ImGui::Begin("##central", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoNav);
-    ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
-
-    const ImVec2 min = viewport->WorkPos;
-    const ImVec2 max(min.x + viewport->WorkSize.x, min.y + viewport->WorkSize.y);
-    if (draw_toasts(toasts, frame, min, max, icon_textures)) {
-        frame.repaint.request_now();
+    const ImVec2 origin = viewport->WorkPos;
+    const ImVec2 size = viewport->WorkSize;
+    begin_panel("##tab_strip", origin, ImVec2(size.x, kTabStripHeight), palette.bg_deep, false);
+    show_tab_strip(*this, frame, tab_bar);
+    end_panel();
+    if (tab_bar) {
+        apply_tab_bar_action(*this, *tab_bar, frame.now);
     }
 
-    apply_layers(frame);
+    // 8. The central panel, then 9. the header's request.
+    std::optional<HeaderAction> header;
+    begin_panel("##central", ImVec2(origin.x, origin.y + kTabStripHeight),
+                ImVec2(size.x, std::max(0.0f, size.y - kTabStripHeight)), palette.bg, true);
+    show_central_panel(*this, frame, header);
+    end_panel();
+    if (header) {
+        apply_header_action(*this, *header, frame);
+    }
+
+    // 10. to 12. The rename dialog, the history overlay and its confirmations.
+    show_rename(*this, frame);
+    show_history_overlay(*this, frame);
+    show_history_confirmations(*this, frame);
+
+    // 13. Toasts.
+    const ImVec2 max(origin.x + size.x, origin.y + size.y);
+    const bool toasts_remain = draw_toasts(toasts, frame, origin, max, icon_textures);
+
+    // 14. The next repaint, 15. the window geometry.
+    request_repaint(*this, toasts_remain, frame);
     copy_window_geometry(frame.geometry, config.window_state);
+    apply_layers(frame);
 }
 
-void App::open_folder_dialog() {}
+void App::open_folder_dialog() {
+    if (folder_picker) {
+        return;
+    }
+    folder_picker = start_folder_picker(folder_dialog, wake_ui);
+}
 
 void App::on_exit() {
     (void)config.save();

@@ -14,6 +14,7 @@
 #include <imgui.h>
 
 #include "config/config.h"
+#include "gui/actions.h"
 #include "gui/frame.h"
 #include "gui/icons.h"
 #include "gui/palette.h"

@@ -6,7 +6,8 @@
 #include "cli/console.h"
 #include "cli/run_cli.h"
 #include "main/args.h"
-#include "scanner/mount_table.h"
+#include "platform/current_folder.h"
+#include "util/folder_path.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -52,7 +53,8 @@ int window_mode(const Args& args, GuiRunner run_gui) {
     std::optional<std::string> start_folder;
     if (args.path) {
         if (path_kind(*args.path) == PathKind::Folder) {
-            start_folder = normalise_root(args.path->native());
+            // A relative folder is made absolute here, so that the history names the same one.
+            start_folder = normalize_folder_path(*args.path, current_folder()).native();
         } else {
             print_err("Warning: " + shown(*args.path) + " is not a directory, ignoring\n");
         }

@@ -1,12 +1,16 @@
 #include "gui/mod.h"
 
+#include "app_frames_support.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "gui/toast_style.h"
 #include "gui/window_geometry.h"
 #include "support/temp_dir.h"
 
@@ -62,55 +66,11 @@ TEST(UsableWindowState, KeepsSaneValuesAndMendsOthers) {
 namespace moss {
 namespace {
 
-// Headless frames: a toolkit context with a built font atlas and no window.
-class AppFrames : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1200, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-    }
-    void TearDown() override { ImGui::DestroyContext(); }
-
-    void store_settings(const std::string& json) {
-        testing::write_text(home_ / "config/mossgrange/config.json", json);
-    }
-
-    Frame run_frame(App& app, Instant now, WindowGeometry geometry = {}) {
-        Frame frame;
-        frame.now = now;
-        frame.fonts = &fonts_;
-        frame.geometry = geometry;
-        ImGui::NewFrame();
-        app.update(frame);
-        ImGui::EndFrame();
-        return frame;
-    }
-
-    static TextureLoader fake_loader() {
-        return [](RgbaImage image, std::string name) -> TextureHandle {
-            return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
-                                                   std::move(name), nullptr);
-        };
-    }
-
-    testing::TempDir home_;
-    FontSet fonts_;
-};
+using testing::AppFrames;
 
 TEST_F(AppFrames, StoredLightThemeIsInstalledAtCreation) {
     store_settings(R"({"theme": "Light"})");
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     EXPECT_EQ(app->theme, Theme::Light);
     EXPECT_FALSE(app->dark);
     EXPECT_TRUE(app->system_dark);
@@ -122,16 +82,14 @@ TEST_F(AppFrames, StoredLightThemeIsInstalledAtCreation) {
 }
 
 TEST_F(AppFrames, NoSettingsGiveTheDarkSet) {
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     EXPECT_EQ(app->theme, Theme::System);
     EXPECT_TRUE(app->dark);
     EXPECT_EQ(app->palette, Palette::for_theme(true));
 }
 
 TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     const Instant start = Clock::now();
 
     Frame idle = run_frame(*app, start);
@@ -141,14 +99,16 @@ TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
 
     app->toasts.push("Theme: Dark", ToastKind::Info, start);
     EXPECT_TRUE(run_frame(*app, start + std::chrono::seconds(1)).repaint.now);
-    EXPECT_EQ(app->icon_textures.textures.size(), 1u);  // the kind's icon
+    // The kind's icon was made for the toast.
+    EXPECT_TRUE(std::any_of(
+        app->icon_textures.textures.begin(), app->icon_textures.textures.end(),
+        [](const auto& entry) { return entry.first.icon == toast_kind_icon(ToastKind::Info); }));
     EXPECT_FALSE(run_frame(*app, start + std::chrono::seconds(5)).repaint.now);
     EXPECT_TRUE(app->toasts.items.empty());
 }
 
 TEST_F(AppFrames, GeometryIsCopiedEveryFrameAndSavedOnExit) {
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     WindowGeometry geometry;
     geometry.outer_position = ImVec2(12, 34);
     geometry.inner_size = ImVec2(640, 480);

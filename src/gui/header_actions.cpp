@@ -1,0 +1,97 @@
+#include "gui/header_actions.h"
+
+#include <type_traits>
+
+#include "gui/views.h"
+#include "platform/file_ops.h"
+
+namespace moss {
+
+void apply_header_action(App& app, const HeaderAction& action, const Frame& frame) {
+    TabState& tab = app.active();
+    const Instant now = frame.now;
+    std::visit(
+        [&](const auto& request) {
+            using Request = std::decay_t<decltype(request)>;
+            if constexpr (std::is_same_v<Request, HeaderAction::NavigateTo>) {
+                tab.navigate_to(request.node, now);
+            } else if constexpr (std::is_same_v<Request, HeaderAction::SetViewMode>) {
+                tab.view_mode = request.mode;
+                tab.invalidate_layout(now);
+            } else if constexpr (std::is_same_v<Request, HeaderAction::Rescan>) {
+                if (tab.root_path) {
+                    tab.start_scan(*tab.root_path, now, frame.wall_now);
+                    app.toasts.push("Пересканирование...", ToastKind::Info, now);
+                }
+            } else if constexpr (std::is_same_v<Request, HeaderAction::ToggleHistory>) {
+                app.history_open = !app.history_open;
+            } else if constexpr (std::is_same_v<Request, HeaderAction::BeginFilterInput>) {
+                tab.filter_input_kind = request.exclude ? kExcludeFilterInput : kIncludeFilterInput;
+                tab.filter_input = std::string();
+            } else if constexpr (std::is_same_v<Request, HeaderAction::ApplyFilter>) {
+                if (request.exclude) {
+                    tab.set_exclude_filter(request.pattern);
+                } else {
+                    tab.set_include_filter(request.pattern);
+                }
+                tab.filter_input.reset();
+                tab.invalidate_layout(now);
+            } else if constexpr (std::is_same_v<Request, HeaderAction::CancelFilterInput>) {
+                tab.filter_input.reset();
+            } else if constexpr (std::is_same_v<Request, HeaderAction::ClearIncludeFilter>) {
+                tab.include_pattern.reset();
+                tab.invalidate_layout(now);
+            } else if constexpr (std::is_same_v<Request, HeaderAction::ClearExcludeFilter>) {
+                tab.exclude_pattern.reset();
+                tab.invalidate_layout(now);
+            } else {
+                if (tab.filter_input) {
+                    tab.filter_input = request.text;
+                }
+            }
+        },
+        action.value);
+}
+
+bool is_acceptable_file_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool rename_node(TabState& tab, NodeIndex node, const std::string& name) {
+    if (!is_acceptable_file_name(name) || !tab.is_live_node(node) ||
+        tab.tree.node(node).name() == name) {
+        return false;
+    }
+    const std::filesystem::path from = node_full_path(tab, node);
+    const std::filesystem::path to = from.parent_path() / name;
+    if (!rename_no_replace(from, to)) {
+        return false;
+    }
+    tab.tree.set_name(node, name);
+    tab.relayout_due = true;
+    // The list view shows names too.
+    tab.dirty = true;
+    return true;
+}
+
+void show_rename(App& app, Frame& frame) {
+    TabState& tab = app.active();
+    if (!tab.rename) {
+        return;
+    }
+    std::string working = tab.rename->name;
+    const DialogResult result = rename_dialog(current_translations(app.language), frame, working);
+    if (!tab.rename) {
+        return;
+    }
+    tab.rename->name = working;
+    if (result == DialogResult::Confirmed) {
+        (void)rename_node(tab, tab.rename->node, working);
+    }
+    if (result != DialogResult::Undecided) {
+        tab.rename.reset();
+    }
+}
+
+}  // namespace moss

@@ -1,0 +1,65 @@
+#include "gui/intake.h"
+
+#include <system_error>
+
+#include "gui/folder_picker.h"
+#include "platform/current_folder.h"
+#include "util/folder_path.h"
+
+namespace moss {
+namespace {
+
+// The one spelling of an incoming folder, so that a relative or slash-ended path names the same
+// folder in the tab, in the history and in the drop check.
+std::filesystem::path incoming_folder(const std::filesystem::path& folder) {
+    return normalize_folder_path(folder, current_folder());
+}
+
+}  // namespace
+
+void take_picked_folder(App& app, const Frame& frame) {
+    if (!app.folder_picker) {
+        return;
+    }
+    std::optional<PickedFolder> answer = poll_folder_picker(*app.folder_picker);
+    if (!answer) {
+        return;
+    }
+    app.folder_picker.reset();
+    if (*answer) {
+        receive_picked_folder(app, std::move(**answer), frame);
+    }
+}
+
+void receive_picked_folder(App& app, std::filesystem::path folder, const Frame& frame) {
+    app.detected_drive = DriveType::SSD;
+    if (!app.drive_mode_manual) {
+        app.drive_mode = DriveType::SSD;
+    }
+    const TabChoice choice = choose_tab_for_result(app.tabs, app.active_tab, frame.now);
+    TabState& tab = app.tabs[choice.index];
+    tab.hdd_mode = app.drive_mode == DriveType::HDD;
+    tab.start_scan(incoming_folder(folder), frame.now, frame.wall_now);
+    app.toasts.push(tab.hdd_mode ? "Используется HDD режим (выбран вручную)"
+                                 : "Определён SSD — быстрое сканирование",
+                    ToastKind::Info, frame.now);
+}
+
+void take_dropped_folder(App& app, const Frame& frame) {
+    if (frame.dropped_paths.empty() || frame.dropped_paths.front().empty()) {
+        return;
+    }
+    const std::filesystem::path folder = incoming_folder(frame.dropped_paths.front());
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error) || error) {
+        return;
+    }
+    TabState& tab = app.active();
+    if (tab.scanning && tab.root_path && incoming_folder(*tab.root_path) == folder) {
+        return;
+    }
+    tab.hdd_mode = app.drive_mode == DriveType::HDD;
+    tab.start_scan(folder, frame.now, frame.wall_now);
+}
+
+}  // namespace moss
