@@ -93,6 +93,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
     }
     if (clicked) {
         store_flag(storage, flag_id, !stored_flag(storage, flag_id));
+        context.frame.repaint.request_now();
     }
     if (!stored_flag(storage, flag_id)) {
         return;
@@ -109,6 +110,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
     place_in_layer(context.frame, Layer::Popups);
+    repaint_if_appearing(context.frame);
     breadcrumb_items_row(context, crumbs, slot, PopupFlag{storage, flag_id});
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect popup(window->Pos,
@@ -124,6 +126,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
     if (released && ImGui::IsMousePosValid(&io.MousePos) && !contains(popup, io.MousePos) &&
         !contains(element, io.MousePos)) {
         store_flag(storage, flag_id, false);
+        context.frame.repaint.request_now();
     }
 }
 
@@ -236,6 +239,7 @@ void breadcrumb_items(HeaderContext& context, const std::vector<Crumb>& crumbs,
             if (crumb_button(context, crumb)) {
                 slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
                 store_flag(flag.storage, flag.id, false);
+                context.frame.repaint.request_now();
             }
         }
         x = ImGui::GetItemRectMax().x;

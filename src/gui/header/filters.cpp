@@ -53,9 +53,9 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
     const bool clicked = ImGui::Button("+##add_filter", size);
     ImGui::PopStyleColor(2);
     ImGui::PopFont();
+    text_item_tooltip(context.frame, context.texts.text(Slot::add_filter));
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", std::string(context.texts.text(Slot::add_filter)).c_str());
         if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
             store_flag(storage, open_at_press_id, stored_flag(storage, open_id));
         }
@@ -71,12 +71,14 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
                                                        ImGuiWindowFlags_NoTitleBar |
                                                        ImGuiWindowFlags_NoSavedSettings);
     if (open) {
+        repaint_if_appearing(context.frame);
         filter_kind_menu(context, action);
         // Any completed click, on a row or elsewhere in the menu, and Escape close it.
         // (The release that opened it is not one of them.)
         if ((ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !opening) ||
             context.frame.pressed(Key::Escape)) {
             ImGui::CloseCurrentPopup();
+            context.frame.repaint.request_now();
         }
         ImGui::EndPopup();
     }
@@ -217,6 +219,8 @@ std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min
     ImGui::SetNextItemWidth(kFieldWidth);
     if (opening && !had_focus) {
         ImGui::SetKeyboardFocusHere();
+        // The focus lands in the next frame.
+        context.frame.repaint.request_now();
     }
     ImGui::InputTextWithHint("##filter_field", "*.pattern", &typed);
     ImGui::PopStyleColor();

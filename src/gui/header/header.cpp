@@ -44,8 +44,8 @@ bool icon_button(HeaderContext& context, RightToLeft& layout, const char* id, Ic
                ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2));
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", tooltip.c_str());
     }
+    text_item_tooltip(context.frame, tooltip);
     return clicked;
 }
 

@@ -162,6 +162,7 @@ void status_bar_contents(StatusBarContext& context, ImVec2 row_min, float row_he
         ImGui::BeginTooltip();
         status_tooltip_body(fonts, row.mode_tooltip, row.mode_hint,
                             texts.text(Slot::disk_filesystem));
+        repaint_if_appearing(context.frame);
         ImGui::EndTooltip();
     }
     spaced_separator(cursor, context);
