@@ -98,6 +98,10 @@ void show_header(App& app, Frame& frame, std::optional<HeaderAction>& slot) {
     ImGui::PushID("header");
     slot = header_contents(context, min, width);
     ImGui::PopID();
+    // The request is carried out after drawing; the next frame must show its effect.
+    if (slot) {
+        frame.repaint.request_now();
+    }
     ImGui::SetCursorScreenPos(min);
     ImGui::Dummy(ImVec2(width, kHeaderHeight));
 }
