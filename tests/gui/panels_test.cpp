@@ -152,8 +152,9 @@ TEST_F(Panels, AddIncludeFilterByTypingAndEnter) {
     std::optional<HeaderAction> begun;
     for (float dy = 14; dy < 40 && !begun; dy += 4) {
         frame(ImVec2(kPlusX + 20, y + dy));
-        if (ImGui::GetCurrentContext()->HoveredWindow != nullptr &&
-            ImGui::GetCurrentContext()->HoveredWindow->Flags & ImGuiWindowFlags_Popup) {
+        const ImGuiContext* g = ImGui::GetCurrentContext();
+        if (g->HoveredWindow != nullptr && (g->HoveredWindow->Flags & ImGuiWindowFlags_Popup) &&
+            g->HoveredId != 0) {
             begun = click(ImVec2(kPlusX + 20, y + dy));
         }
     }

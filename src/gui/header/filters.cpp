@@ -67,9 +67,11 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
     std::optional<FilterPopupAction> action;
     const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
     ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPopupMargin);
     const bool open = ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
                                                        ImGuiWindowFlags_NoTitleBar |
                                                        ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
     if (open) {
         repaint_if_appearing(context.frame);
         filter_kind_menu(context, action);

@@ -99,6 +99,8 @@ void skipped_entries_popup_for_count(Frame& frame, ImGuiStorage& storage, ImGuiI
     ImGui::PushStyleColor(ImGuiCol_WindowBg, style.Colors[ImGuiCol_PopupBg]);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, style.PopupRounding);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, style.PopupBorderSize);
+    // The panels around push no margin; a popup keeps the usual one.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPopupMargin);
     ImGui::Begin(name.c_str(), nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
@@ -110,7 +112,7 @@ void skipped_entries_popup_for_count(Frame& frame, ImGuiStorage& storage, ImGuiI
     const ImRect area(window->Pos,
                       ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
     ImGui::End();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
     ImGui::PopStyleColor();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const bool inside = ImGui::IsMousePosValid(&mouse) && mouse.x >= area.Min.x &&
