@@ -15,7 +15,7 @@ namespace {
 using testing::TempDir;
 
 // PATH holds only the fake pickers, and the session bus cannot be reached, so no portal answers.
-class FolderDialog : public ::testing::Test {
+class PickerPrograms : public ::testing::Test {
   protected:
     void SetUp() override {
         save("PATH", path_);
@@ -53,32 +53,32 @@ class FolderDialog : public ::testing::Test {
     std::optional<std::string> bus_;
 };
 
-TEST_F(FolderDialog, ZenityAnswerKeepsAllButTheFinalNewline) {
+TEST_F(PickerPrograms, ZenityAnswerKeepsAllButTheFinalNewline) {
     fake("zenity", "printf '/picked/with space \\n'; exit 0");
     fake("kdialog", "printf '/wrong\\n'; exit 0");
     EXPECT_EQ(pick_folder(), std::filesystem::path("/picked/with space "));
 }
 
-TEST_F(FolderDialog, ACancelEndsTheSearch) {
+TEST_F(PickerPrograms, ACancelEndsTheSearch) {
     fake("zenity", "exit 1");
     fake("kdialog", "printf '/wrong\\n'; exit 0");
     EXPECT_EQ(pick_folder(), std::nullopt);
 }
 
-TEST_F(FolderDialog, KdialogWhenZenityIsMissingOrBroken) {
+TEST_F(PickerPrograms, KdialogWhenZenityIsMissingOrBroken) {
     fake("kdialog", "printf '/from/kdialog\\n'; exit 0");
     EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
     fake("zenity", "exit 5");
     EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
 }
 
-TEST_F(FolderDialog, NoPickerGivesNone) {
+TEST_F(PickerPrograms, NoPickerGivesNone) {
     EXPECT_EQ(pick_folder(), std::nullopt);
     const PickerRun run = run_picker_program({"no-such-picker"});
     EXPECT_EQ(run.outcome, PickerRun::Outcome::Unavailable);
 }
 
-TEST_F(FolderDialog, ArgumentsAreNeverReadByAShell) {
+TEST_F(PickerPrograms, ArgumentsAreNeverReadByAShell) {
     fake("zenity", "printf '%s|%s|%s\\n' \"$1\" \"$2\" \"$3\"; exit 0");
     const PickerRun run = run_picker_program({"zenity", "$(touch nope)", "a;b"});
     EXPECT_EQ(run.outcome, PickerRun::Outcome::Chosen);

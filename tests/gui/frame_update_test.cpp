@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app_frames_support.h"
+#include "gui/central_panel.h"
 #include "gui/header_actions.h"
 #include "gui/intake.h"
 #include "gui/tab_bar_actions.h"
@@ -442,6 +443,74 @@ TEST_F(FrameUpdate, RenameDialogWaitsInItsTabAndEscapeCancelsIt) {
     frame.key_presses = {KeyPress{Key::Escape}};
     run_frame(*app, frame);
     EXPECT_FALSE(app->tabs[0].rename);
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+using testing::AppFrames;
+using testing::TempDir;
+
+class WelcomeRequests : public AppFrames {
+  protected:
+    TempDir data_;
+};
+
+TEST_F(WelcomeRequests, ReopenModeToastsAndHistory) {
+    data_.file("x.bin", 10);
+    auto app = make_app(data_.path());
+    ASSERT_TRUE(run_until_scans_end(*app));
+    ASSERT_TRUE(app->history && app->history->entries().size() == 1);
+    const std::string id = app->history->entries()[0].id;
+    const Frame frame = frame_at(Clock::now());
+
+    // A fresh tab receives the reopened scan; no new tab is made for it.
+    ASSERT_TRUE(add_tab(app->tabs, app->active_tab, Clock::now()));
+    apply_welcome_action(*app, WelcomeAction{WelcomeAction::LoadHistory{id}}, frame);
+    EXPECT_EQ(app->tabs.size(), 2u);
+    EXPECT_EQ(app->active().root_path, data_.path());
+    EXPECT_FALSE(app->active().scanning);
+
+    app->toasts.items.clear();
+    apply_welcome_action(*app, WelcomeAction{WelcomeAction::ModeSelected{DriveType::HDD}}, frame);
+    apply_welcome_action(*app, WelcomeAction{WelcomeAction::Reserved{}}, frame);
+    apply_welcome_action(*app, WelcomeAction{WelcomeAction::ShowHistory{}}, frame);
+    ASSERT_EQ(app->toasts.items.size(), 1u);
+    EXPECT_EQ(app->toasts.items[0].message, "Выбран режим HDD");
+    EXPECT_TRUE(app->history_open);
+}
+
+TEST_F(WelcomeRequests, DriveTypeQuestionWaitsAndEscapeCancelsIt) {
+    auto app = make_app();
+    app->detected_drive = DriveType::SSD;
+    app->pending_drive_mode = DriveType::HDD;
+    run_frame(*app, Clock::now());
+    EXPECT_EQ(app->pending_drive_mode, DriveType::HDD);  // waiting for an answer
+
+    // Escape answers it with a cancel: the mode stays and nothing is said.
+    Frame frame = frame_at(Clock::now());
+    frame.key_presses = {KeyPress{Key::Escape}};
+    run_frame(*app, frame);
+    EXPECT_FALSE(app->pending_drive_mode);
+    EXPECT_EQ(app->drive_mode, DriveType::SSD);
+    EXPECT_FALSE(app->drive_mode_manual);
+    EXPECT_TRUE(app->toasts.items.empty());
+}
+
+TEST_F(WelcomeRequests, ClickingAnInactiveTabSelectsIt) {
+    auto app = make_app();
+    ASSERT_TRUE(add_tab(app->tabs, app->active_tab, Clock::now()));
+    ImGuiIO& io = ImGui::GetIO();
+    for (const bool down : {false, true, false}) {
+        io.MousePos = ImVec2(20, 40);
+        io.MouseDown[0] = down;
+        run_frame(*app, Clock::now());
+    }
+    EXPECT_EQ(app->active_tab, 0u);
+    EXPECT_EQ(app->tabs.size(), 2u);
 }
 
 }  // namespace

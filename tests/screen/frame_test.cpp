@@ -64,16 +64,6 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
 
-    // The Success toast's band at the left of its card, 16 px from the bottom-right corner.
-    unsigned seen = 0;
-    EXPECT_TRUE(eventually(
-        [&] {
-            return (seen = window_pixel(*window, 800 - 16 - 300 + 5, 500 - 16 - 20).value_or(0)) ==
-                   0x10B981u;
-        },
-        seconds(5)))
-        << std::hex << seen;
-
     const auto history = home_.path() / ".local/share/mossgrange/history";
     std::string index;
     EXPECT_TRUE(eventually([&] {
@@ -89,6 +79,16 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
         saved_scans += entry.path().extension() == ".bin" ? 1 : 0;
     }
     EXPECT_EQ(saved_scans, 1u);
+
+    // The Success toast's band runs down the left of its card, which stands 16 px from the
+    // window's right edge. Toasts live five seconds, so a rescan (Ctrl+R) brings a fresh one in
+    // case the first has already gone by the time the window is found.
+    const int band = 800 - 16 - 300 + 5;
+    if (!window_column_has(*window, band, 200, 500 - 16, 0x10B981u)) {
+        ASSERT_TRUE(send_keys(*window, "ctrl+r"));
+        EXPECT_TRUE(
+            eventually([&] { return window_column_has(*window, band, 200, 500 - 16, 0x10B981u); }));
+    }
 
     ASSERT_TRUE(request_close(*window));
     const auto code = program.wait_exit(seconds(20));

@@ -195,4 +195,14 @@ std::optional<unsigned> window_pixel(unsigned long window, int x, int y) {
     return static_cast<unsigned>(std::stoul(hex, nullptr, 16));
 }
 
+bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color) {
+    const std::string text =
+        run("import -silent -window " + std::to_string(window) + " -crop 1x" +
+            std::to_string(y_bottom - y_top + 1) + "+" + std::to_string(x) + "+" +
+            std::to_string(y_top) + " +repage -depth 8 txt:- 2>/dev/null");
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, "#%06X", color & 0xFFFFFFu);
+    return text.find(wanted) != std::string::npos;
+}
+
 }  // namespace moss::screen

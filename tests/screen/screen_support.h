@@ -65,6 +65,9 @@ bool send_keys(unsigned long window, const std::string& keys);
 // The colour 0xRRGGBB of one pixel of the window, read from a screenshot of it.
 std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
 
+// Whether the colour 0xRRGGBB appears in the window's pixel column x from y_top to y_bottom.
+bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color);
+
 // Polls `check` until it holds or the timeout passes.
 template <class F>
 bool eventually(F check, std::chrono::milliseconds timeout = std::chrono::seconds(20));
