@@ -161,6 +161,17 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
                    near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface);
         },
         seconds(5)));
+    // The view switch: "Sunburst", the middle segment, takes the accent fill from "Treemap".
+    const int sunburst_x = kPlusX + 12 + 8 + 72 + 4 + 36;
+    const int treemap_x = sunburst_x - 76;
+    EXPECT_EQ(pixel(window, treemap_x - 30, kHeaderMiddle - 10), kAccent);
+    click_at(window, sunburst_x, kHeaderMiddle);
+    EXPECT_TRUE(eventually(
+        [&] {
+            return pixel(window, sunburst_x - 30, kHeaderMiddle - 10) == kAccent &&
+                   near(pixel(window, treemap_x - 30, kHeaderMiddle - 10), kSurface);
+        },
+        seconds(5)));
     // The chip's "×" removes it.
     click_at(window, kPlusX - 12 - 4 - 14, kHeaderMiddle);
     EXPECT_TRUE(eventually(
