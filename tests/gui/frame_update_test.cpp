@@ -476,7 +476,6 @@ TEST_F(WelcomeRequests, ReopenModeToastsAndHistory) {
 
     app->toasts.items.clear();
     apply_welcome_action(*app, WelcomeAction{WelcomeAction::ModeSelected{DriveType::HDD}}, frame);
-    apply_welcome_action(*app, WelcomeAction{WelcomeAction::Reserved{}}, frame);
     apply_welcome_action(*app, WelcomeAction{WelcomeAction::ShowHistory{}}, frame);
     ASSERT_EQ(app->toasts.items.size(), 1u);
     EXPECT_EQ(app->toasts.items[0].message, "Выбран режим HDD");

@@ -79,7 +79,8 @@ void skipped_entries_popup_for_count(Frame& frame, ImGuiStorage& storage, ImGuiI
     const SkippedPopupStep step =
         step_skipped_popup(load_status_popup_state(storage, ids), hovered, ImGui::GetTime());
     store_status_popup_state(storage, ids, step.state);
-    if (step.repaint) {
+    // Opened or closed now: the next frame shows it, and must come without input.
+    if (step.repaint || step.state.open != step.draw) {
         frame.repaint.request_now();
     }
     if (!step.draw) {
@@ -98,17 +99,20 @@ void skipped_entries_popup_for_count(Frame& frame, ImGuiStorage& storage, ImGuiI
     ImGui::PushStyleColor(ImGuiCol_WindowBg, style.Colors[ImGuiCol_PopupBg]);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, style.PopupRounding);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, style.PopupBorderSize);
+    // The panels around push no margin; a popup keeps the usual one.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPopupMargin);
     ImGui::Begin(name.c_str(), nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
     place_in_layer(frame, Layer::Popups);
+    repaint_if_appearing(frame);
     skipped_entries_popup(*frame.fonts, texts, colors, skipped);
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect area(window->Pos,
                       ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
     ImGui::End();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
     ImGui::PopStyleColor();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const bool inside = ImGui::IsMousePosValid(&mouse) && mouse.x >= area.Min.x &&
