@@ -29,24 +29,13 @@ std::optional<WindowImage> grab_window(unsigned long window, int width, int heig
 
 std::optional<std::pair<int, int>> row_extent(const WindowImage& image, int y,
                                               unsigned background) {
-    std::optional<std::pair<int, int>> extent;
+    std::optional<std::pair<int, int>> found;
     for (int x = 0; x < image.width; ++x) {
         if (image.at(x, y) != background) {
-            extent = extent ? std::make_pair(extent->first, x) : std::make_pair(x, x);
+            found = std::make_pair(found ? found->first : x, x);
         }
     }
-    return extent;
-}
-
-std::optional<std::pair<int, int>> column_extent(const WindowImage& image, int x,
-                                                 unsigned background) {
-    std::optional<std::pair<int, int>> extent;
-    for (int y = 0; y < image.height; ++y) {
-        if (image.at(x, y) != background) {
-            extent = extent ? std::make_pair(extent->first, y) : std::make_pair(y, y);
-        }
-    }
-    return extent;
+    return found;
 }
 
 }  // namespace moss::screen

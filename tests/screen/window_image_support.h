@@ -21,8 +21,5 @@ std::optional<WindowImage> grab_window(unsigned long window, int width, int heig
 
 // The first and last x of the row whose colour differs from `background`; none when all match.
 std::optional<std::pair<int, int>> row_extent(const WindowImage& image, int y, unsigned background);
-// The same along a column.
-std::optional<std::pair<int, int>> column_extent(const WindowImage& image, int x,
-                                                 unsigned background);
 
 }  // namespace moss::screen
