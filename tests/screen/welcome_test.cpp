@@ -177,11 +177,12 @@ TEST_F(WelcomeOnScreen, ADroppedFolderIsScanned) {
     const auto info = window_info(window_);
     ASSERT_TRUE(info.has_value());
     source.enter(window_, info->x + 600, info->y + 400);
-    ASSERT_TRUE(source.drop(folder.text(), seconds(20)));
-    // The finished scan of the active tab is saved to the history.
+    // A file manager names a folder with a trailing slash, and the toolkit passes it on.
+    ASSERT_TRUE(source.drop(folder.text() + "/", seconds(20)));
+    // The finished scan of the active tab is saved to the history under the folder's own path.
+    const std::string saved_path = "\"root_path\": \"" + folder.text() + "\"";
     EXPECT_TRUE(eventually([&] {
-        return testing::read_text(history_index()).find(folder.path().filename().string()) !=
-               std::string::npos;
+        return testing::read_text(history_index()).find(saved_path) != std::string::npos;
     })) << testing::read_text(history_index());
     close(*program);
 }
