@@ -156,7 +156,10 @@ void welcome_drop_zone_content(App& app, Frame& frame, std::optional<WelcomeActi
                       std::max(40.0f, text.y + 2.0f * padding.y));
     ImGui::SetCursorPosX(std::max(0.0f, (inner_width - size.x) / 2.0f));
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(Color32::hex(0xFFFFFF)));
+    // The accent fill holds in every state; the theme's button style gives the rest.
     ImGui::PushStyleColor(ImGuiCol_Button, to_imgui(palette.accent));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_imgui(palette.accent));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_imgui(palette.accent));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 8.0f);
     if (ImGui::Button(label.c_str(), size)) {
         slot = WelcomeAction{WelcomeAction::OpenFolder{}};
@@ -165,7 +168,7 @@ void welcome_drop_zone_content(App& app, Frame& frame, std::optional<WelcomeActi
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     ImGui::PopStyleVar();
-    ImGui::PopStyleColor(2);
+    ImGui::PopStyleColor(4);
     ImGui::PopFont();
 }
 
