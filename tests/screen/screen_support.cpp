@@ -154,6 +154,12 @@ std::optional<WindowInfo> window_info(unsigned long window) {
                       static_cast<int>(*h)};
 }
 
+bool send_keys(unsigned long window, const std::string& keys) {
+    const std::string command =
+        "xdotool key --window " + std::to_string(window) + " " + keys + " && echo sent";
+    return run(command).find("sent") != std::string::npos;
+}
+
 bool request_close(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {

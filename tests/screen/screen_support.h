@@ -59,6 +59,9 @@ std::optional<WindowInfo> window_info(unsigned long window);
 // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
 bool request_close(unsigned long window);
 
+// Sends key presses such as "ctrl+t" straight to the window (xdotool), whatever has the focus.
+bool send_keys(unsigned long window, const std::string& keys);
+
 // The colour 0xRRGGBB of one pixel of the window, read from a screenshot of it.
 std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
 

@@ -1,0 +1,90 @@
+#include "platform/gui/folder_dialog.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace moss {
+namespace {
+
+using testing::TempDir;
+
+// PATH holds only the fake pickers, and the session bus cannot be reached, so no portal answers.
+class PickerPrograms : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        save("PATH", path_);
+        save("DBUS_SESSION_BUS_ADDRESS", bus_);
+        ::setenv("PATH", bin_.text().c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    }
+    void TearDown() override {
+        restore("PATH", path_);
+        restore("DBUS_SESSION_BUS_ADDRESS", bus_);
+    }
+
+    // A picker program made of shell builtins only.
+    void fake(const std::string& name, const std::string& body) {
+        const auto file = bin_ / name;
+        testing::write_text(file, "#!/bin/sh\n" + body + "\n");
+        ::chmod(file.c_str(), 0755);
+    }
+
+    static void save(const char* name, std::optional<std::string>& slot) {
+        if (const char* value = ::getenv(name)) {
+            slot = value;
+        }
+    }
+    static void restore(const char* name, const std::optional<std::string>& slot) {
+        if (slot) {
+            ::setenv(name, slot->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    TempDir bin_;
+    std::optional<std::string> path_;
+    std::optional<std::string> bus_;
+};
+
+TEST_F(PickerPrograms, ZenityAnswerKeepsAllButTheFinalNewline) {
+    fake("zenity", "printf '/picked/with space \\n'; exit 0");
+    fake("kdialog", "printf '/wrong\\n'; exit 0");
+    EXPECT_EQ(pick_folder(), std::filesystem::path("/picked/with space "));
+}
+
+TEST_F(PickerPrograms, ACancelEndsTheSearch) {
+    fake("zenity", "exit 1");
+    fake("kdialog", "printf '/wrong\\n'; exit 0");
+    EXPECT_EQ(pick_folder(), std::nullopt);
+}
+
+TEST_F(PickerPrograms, KdialogWhenZenityIsMissingOrBroken) {
+    fake("kdialog", "printf '/from/kdialog\\n'; exit 0");
+    EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
+    fake("zenity", "exit 5");
+    EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
+}
+
+TEST_F(PickerPrograms, NoPickerGivesNone) {
+    EXPECT_EQ(pick_folder(), std::nullopt);
+    const PickerRun run = run_picker_program({"no-such-picker"});
+    EXPECT_EQ(run.outcome, PickerRun::Outcome::Unavailable);
+}
+
+TEST_F(PickerPrograms, ArgumentsAreNeverReadByAShell) {
+    fake("zenity", "printf '%s|%s|%s\\n' \"$1\" \"$2\" \"$3\"; exit 0");
+    const PickerRun run = run_picker_program({"zenity", "$(touch nope)", "a;b"});
+    EXPECT_EQ(run.outcome, PickerRun::Outcome::Chosen);
+    EXPECT_EQ(run.folder, std::filesystem::path("$(touch nope)|a;b|"));
+    EXPECT_FALSE(std::filesystem::exists(bin_ / "nope"));
+}
+
+}  // namespace
+}  // namespace moss
