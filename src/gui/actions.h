@@ -68,10 +68,6 @@ struct WelcomeAction {
         DriveType mode = DriveType::SSD;
         bool operator==(const ModeSelected&) const = default;
     };
-    // Nothing produces it; the central panel ignores it.
-    struct Reserved {
-        bool operator==(const Reserved&) const = default;
-    };
     struct ShowHistory {
         bool operator==(const ShowHistory&) const = default;
     };
@@ -80,7 +76,7 @@ struct WelcomeAction {
         bool operator==(const LoadHistory&) const = default;
     };
 
-    std::variant<OpenFolder, ModeSelected, Reserved, ShowHistory, LoadHistory> value;
+    std::variant<OpenFolder, ModeSelected, ShowHistory, LoadHistory> value;
     bool operator==(const WelcomeAction&) const = default;
 };
 

@@ -34,5 +34,19 @@ TEST(FilterEditor, KeysAndTyping) {
     }
 }
 
+TEST(FilterEditor, RequestsMapInOrderOntoTheHeaderOnes) {
+    const FilterPopupAction requests[] = {BeginInput{true}, Apply{"*.txt", true}, CancelInput{},
+                                          ClearInclude{},   ClearExclude{},       EditText{"a"}};
+    // The six filter variants follow NavigateTo, SetViewMode, Rescan and ToggleHistory.
+    static_assert(std::variant_size_v<decltype(HeaderAction::value)> == 10);
+    static_assert(std::variant_size_v<decltype(WelcomeAction::value)> == 4);
+    for (const FilterPopupAction& request : requests) {
+        EXPECT_EQ(to_header_action(request).value.index(), request.index() + 4);
+    }
+    EXPECT_EQ(to_header_action(Apply{"*.txt", true}),
+              (HeaderAction{HeaderAction::ApplyFilter{"*.txt", true}}));
+    EXPECT_EQ(to_header_action(EditText{"a"}), HeaderAction{HeaderAction::EditFilterText{"a"}});
+}
+
 }  // namespace
 }  // namespace moss

@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "platform/gui/font_lookup.h"
+
 namespace moss::testing {
 
 void HeadlessFrames::SetUp() {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
+    fonts_ = build_fonts(*io.Fonts, 1.0f, find_sans_font(false), find_sans_font(true));
     unsigned char* pixels = nullptr;
     int w = 0;
     int h = 0;

@@ -45,6 +45,26 @@ bool crumb_button(HeaderContext& context, const Crumb& crumb) {
     return clicked;
 }
 
+// 2 px, a chevron, 2 px; returns the x after them.
+float chevron_gap(HeaderContext& context, float x, float middle) {
+    place(x + 2.0f, middle, 14.0f);
+    paint_chevron_separator(context);
+    return x + 2.0f + 14.0f + 2.0f;
+}
+
+// The current folder as a label or another as a button at x; true when the button was clicked.
+// The layout's last item is the crumb.
+bool crumb_at(HeaderContext& context, const Crumb& crumb, float x, float middle) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    if (crumb.node == context.tab.current_node) {
+        place(x, middle, line_height(fonts, true));
+        current_crumb(context, crumb);
+        return false;
+    }
+    place(x, middle, line_height(fonts) + 2.0f);
+    return crumb_button(context, crumb);
+}
+
 ImRect item_rect() {
     return ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
 }
@@ -93,6 +113,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
     }
     if (clicked) {
         store_flag(storage, flag_id, !stored_flag(storage, flag_id));
+        context.frame.repaint.request_now();
     }
     if (!stored_flag(storage, flag_id)) {
         return;
@@ -109,6 +130,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
     place_in_layer(context.frame, Layer::Popups);
+    repaint_if_appearing(context.frame);
     breadcrumb_items_row(context, crumbs, slot, PopupFlag{storage, flag_id});
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect popup(window->Pos,
@@ -124,6 +146,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
     if (released && ImGui::IsMousePosValid(&io.MousePos) && !contains(popup, io.MousePos) &&
         !contains(element, io.MousePos)) {
         store_flag(storage, flag_id, false);
+        context.frame.repaint.request_now();
     }
 }
 
@@ -176,25 +199,12 @@ float breadcrumb_bar(HeaderContext& context, ImVec2 min, float height, const Bre
             x += 4.0f;
             first = false;
         } else {
-            x += 2.0f;
-            place(x, middle, 14.0f);
-            paint_chevron_separator(context);
-            x += 14.0f + 2.0f;
+            x = chevron_gap(context, x, middle);
         }
         if (entry == kOverflowEntry) {
             overflow_element(context, x, middle, bar.visibility.hidden, bar.crumbs, slot);
-            x = ImGui::GetItemRectMax().x;
-            continue;
-        }
-        const Crumb& crumb = bar.crumbs[entry];
-        if (crumb.node == context.tab.current_node) {
-            place(x, middle, line_height(fonts, true));
-            current_crumb(context, crumb);
-        } else {
-            place(x, middle, line_height(fonts) + 2.0f);
-            if (crumb_button(context, crumb)) {
-                slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
-            }
+        } else if (const Crumb& crumb = bar.crumbs[entry]; crumb_at(context, crumb, x, middle)) {
+            slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
         }
         x = ImGui::GetItemRectMax().x;
     }
@@ -216,27 +226,17 @@ void breadcrumb_items_row(HeaderContext& context, const std::vector<Crumb>& crum
 
 void breadcrumb_items(HeaderContext& context, const std::vector<Crumb>& crumbs,
                       std::optional<HeaderAction>& slot, PopupFlag flag) {
-    const FontSet& fonts = frame_fonts(context.frame);
     // The row's middle line is where the caller left the cursor.
     const float middle = ImGui::GetCursorScreenPos().y;
     float x = ImGui::GetCursorScreenPos().x;
     for (std::size_t i = 0; i < crumbs.size(); ++i) {
         if (i > 0) {
-            x += 2.0f;
-            place(x, middle, 14.0f);
-            paint_chevron_separator(context);
-            x += 14.0f + 2.0f;
+            x = chevron_gap(context, x, middle);
         }
-        const Crumb& crumb = crumbs[i];
-        if (crumb.node == context.tab.current_node) {
-            place(x, middle, line_height(fonts, true));
-            current_crumb(context, crumb);
-        } else {
-            place(x, middle, line_height(fonts) + 2.0f);
-            if (crumb_button(context, crumb)) {
-                slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
-                store_flag(flag.storage, flag.id, false);
-            }
+        if (crumb_at(context, crumbs[i], x, middle)) {
+            slot = HeaderAction{HeaderAction::NavigateTo{crumbs[i].node}};
+            store_flag(flag.storage, flag.id, false);
+            context.frame.repaint.request_now();
         }
         x = ImGui::GetItemRectMax().x;
     }

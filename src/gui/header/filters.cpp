@@ -53,14 +53,15 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
     const bool clicked = ImGui::Button("+##add_filter", size);
     ImGui::PopStyleColor(2);
     ImGui::PopFont();
+    text_item_tooltip(context.frame, context.texts.text(Slot::add_filter));
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", std::string(context.texts.text(Slot::add_filter)).c_str());
         if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
             store_flag(storage, open_at_press_id, stored_flag(storage, open_id));
         }
     }
-    if (clicked && !stored_flag(storage, open_at_press_id)) {
+    const bool opening = clicked && !stored_flag(storage, open_at_press_id);
+    if (opening) {
         ImGui::OpenPopupEx(menu_id);
     }
     std::optional<FilterPopupAction> action;
@@ -70,10 +71,14 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, Right
                                                        ImGuiWindowFlags_NoTitleBar |
                                                        ImGuiWindowFlags_NoSavedSettings);
     if (open) {
+        repaint_if_appearing(context.frame);
         filter_kind_menu(context, action);
         // Any completed click, on a row or elsewhere in the menu, and Escape close it.
-        if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) || context.frame.pressed(Key::Escape)) {
+        // (The release that opened it is not one of them.)
+        if ((ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !opening) ||
+            context.frame.pressed(Key::Escape)) {
             ImGui::CloseCurrentPopup();
+            context.frame.repaint.request_now();
         }
         ImGui::EndPopup();
     }
@@ -164,6 +169,7 @@ std::optional<FilterPopupAction> filter_chip(HeaderContext& context, ImVec2 min,
     const float close_width = text_width(fonts, 14.0f, kClose);
     const ImVec2 close_min(min.x + width - kMarginX - close_width, middle - kContentHeight / 2);
     ImGui::SetCursorScreenPos(close_min);
+
     if (ImGui::InvisibleButton("##clear", ImVec2(close_width, kContentHeight))) {
         if (exclude) {
             action = filter_action::ClearExclude{};
@@ -213,6 +219,8 @@ std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min
     ImGui::SetNextItemWidth(kFieldWidth);
     if (opening && !had_focus) {
         ImGui::SetKeyboardFocusHere();
+        // The focus lands in the next frame.
+        context.frame.repaint.request_now();
     }
     ImGui::InputTextWithHint("##filter_field", "*.pattern", &typed);
     ImGui::PopStyleColor();

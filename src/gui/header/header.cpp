@@ -44,8 +44,8 @@ bool icon_button(HeaderContext& context, RightToLeft& layout, const char* id, Ic
                ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2));
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", tooltip.c_str());
     }
+    text_item_tooltip(context.frame, tooltip);
     return clicked;
 }
 
@@ -98,6 +98,10 @@ void show_header(App& app, Frame& frame, std::optional<HeaderAction>& slot) {
     ImGui::PushID("header");
     slot = header_contents(context, min, width);
     ImGui::PopID();
+    // The request is carried out after drawing; the next frame must show its effect.
+    if (slot) {
+        frame.repaint.request_now();
+    }
     ImGui::SetCursorScreenPos(min);
     ImGui::Dummy(ImVec2(width, kHeaderHeight));
 }

@@ -79,7 +79,8 @@ void skipped_entries_popup_for_count(Frame& frame, ImGuiStorage& storage, ImGuiI
     const SkippedPopupStep step =
         step_skipped_popup(load_status_popup_state(storage, ids), hovered, ImGui::GetTime());
     store_status_popup_state(storage, ids, step.state);
-    if (step.repaint) {
+    // Opened or closed now: the next frame shows it, and must come without input.
+    if (step.repaint || step.state.open != step.draw) {
         frame.repaint.request_now();
     }
     if (!step.draw) {
@@ -103,6 +104,7 @@ void skipped_entries_popup_for_count(Frame& frame, ImGuiStorage& storage, ImGuiI
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
     place_in_layer(frame, Layer::Popups);
+    repaint_if_appearing(frame);
     skipped_entries_popup(*frame.fonts, texts, colors, skipped);
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect area(window->Pos,

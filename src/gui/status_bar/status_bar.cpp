@@ -162,6 +162,7 @@ void status_bar_contents(StatusBarContext& context, ImVec2 row_min, float row_he
         ImGui::BeginTooltip();
         status_tooltip_body(fonts, row.mode_tooltip, row.mode_hint,
                             texts.text(Slot::disk_filesystem));
+        repaint_if_appearing(context.frame);
         ImGui::EndTooltip();
     }
     spaced_separator(cursor, context);
@@ -170,24 +171,33 @@ void status_bar_contents(StatusBarContext& context, ImVec2 row_min, float row_he
     label(cursor, fonts, colors.text_secondary, row.folders);
     spaced_separator(cursor, context);
 
-    const Instant now = context.frame.now;
-    cursor.place(16.0f);
-    if (status_bar_value_pill(context.frame, context.icons, texts.text(Slot::size_label),
-                              row.size_value, tab.size_mode == SizeMode::FileSize,
-                              ImGui::GetID("file_size_pill"), texts.text(Slot::file_size_help),
-                              texts.text(Slot::file_size_analogy), colors.text_secondary)) {
-        set_size_mode(tab, SizeMode::FileSize, now);
+    struct SizeOption {
+        SizeMode mode;
+        Slot label;
+        const std::string& value;
+        const char* id;
+        Slot help;
+        Slot analogy;
+    };
+    const SizeOption options[] = {
+        {SizeMode::FileSize, Slot::size_label, row.size_value, "file_size_pill",
+         Slot::file_size_help, Slot::file_size_analogy},
+        {SizeMode::DiskSize, Slot::size_on_disk_label, row.disk_size_value, "disk_size_pill",
+         Slot::disk_size_help, Slot::disk_size_analogy},
+    };
+    for (const SizeOption& option : options) {
+        if (option.mode == SizeMode::DiskSize) {
+            spaced_separator(cursor, context);
+        }
+        cursor.place(16.0f);
+        if (status_bar_value_pill(context.frame, context.icons, texts.text(option.label),
+                                  option.value, tab.size_mode == option.mode,
+                                  ImGui::GetID(option.id), texts.text(option.help),
+                                  texts.text(option.analogy), colors.text_secondary)) {
+            set_size_mode(tab, option.mode, context.frame.now);
+        }
+        cursor.advance();
     }
-    cursor.advance();
-    spaced_separator(cursor, context);
-    cursor.place(16.0f);
-    if (status_bar_value_pill(context.frame, context.icons, texts.text(Slot::size_on_disk_label),
-                              row.disk_size_value, tab.size_mode == SizeMode::DiskSize,
-                              ImGui::GetID("disk_size_pill"), texts.text(Slot::disk_size_help),
-                              texts.text(Slot::disk_size_analogy), colors.text_secondary)) {
-        set_size_mode(tab, SizeMode::DiskSize, now);
-    }
-    cursor.advance();
 
     if (row.excluded) {
         spaced_separator(cursor, context);

@@ -43,6 +43,21 @@ std::uint8_t alpha_of(float k) {
     return static_cast<std::uint8_t>(std::clamp(255.0f * k, 0.0f, 255.0f));
 }
 
+void repaint_if_appearing(Frame& frame) {
+    if (ImGui::IsWindowAppearing()) {
+        frame.repaint.request_now();
+    }
+}
+
+void text_item_tooltip(Frame& frame, std::string_view text) {
+    if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+        repaint_if_appearing(frame);
+        ImGui::EndTooltip();
+    }
+}
+
 void colored_label(const FontSet& fonts, float size, Color32 color, std::string_view text,
                    bool bold) {
     ImGui::PushFont(font_at(fonts, size, bold));

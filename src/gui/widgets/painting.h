@@ -32,6 +32,13 @@ void paint_icon(ImDrawList* painter, IconCache& icons, float pixels_per_point, I
 // ⌊clamp(255 × k, 0, 255)⌋.
 std::uint8_t alpha_of(float k);
 
+// Call inside a window: a window shown for the first time is measured but not drawn in that
+// frame, so another frame is asked for at once rather than waiting for input.
+void repaint_if_appearing(Frame& frame);
+
+// The toolkit's hover tooltip of the last item with one line of text.
+void text_item_tooltip(Frame& frame, std::string_view text);
+
 // A label in a colour at a size, like ImGui::TextUnformatted; not selectable.
 void colored_label(const FontSet& fonts, float size, Color32 color, std::string_view text,
                    bool bold = false);

@@ -12,7 +12,7 @@ bool status_bar_value_pill(Frame& frame, IconCache& icons, std::string_view labe
                            Color32 text_secondary) {
     const bool clicked = radio_option(frame, icons, kValuePillLook, labelled_value(label, value),
                                       selected, id, text_secondary);
-    two_line_item_tooltip(frame_fonts(frame), tooltip_title, tooltip_body);
+    two_line_item_tooltip(frame, tooltip_title, tooltip_body);
     return clicked;
 }
 
@@ -25,10 +25,11 @@ void two_line_tooltip(const FontSet& fonts, std::string_view first, std::string_
     ImGui::PopStyleVar();
 }
 
-void two_line_item_tooltip(const FontSet& fonts, std::string_view first, std::string_view second) {
+void two_line_item_tooltip(Frame& frame, std::string_view first, std::string_view second) {
     if (ImGui::IsItemHovered()) {
         ImGui::BeginTooltip();
-        two_line_tooltip(fonts, first, second);
+        two_line_tooltip(frame_fonts(frame), first, second);
+        repaint_if_appearing(frame);
         ImGui::EndTooltip();
     }
 }

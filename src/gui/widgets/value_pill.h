@@ -25,6 +25,6 @@ bool status_bar_value_pill(Frame& frame, IconCache& icons, std::string_view labe
 void two_line_tooltip(const FontSet& fonts, std::string_view first, std::string_view second);
 
 // The toolkit's hover tooltip of the last item, holding `two_line_tooltip`.
-void two_line_item_tooltip(const FontSet& fonts, std::string_view first, std::string_view second);
+void two_line_item_tooltip(Frame& frame, std::string_view first, std::string_view second);
 
 }  // namespace moss

@@ -1,0 +1,349 @@
+// The header and the status bar drawn in headless frames, driven by the pointer and keys. A small
+// stand-in for the shell carries out the header's filter and navigation requests.
+#include <gtest/gtest.h>
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "gui/header/header.h"
+#include "gui/headless_support.h"
+#include "gui/mod.h"
+#include "gui/views.h"
+
+namespace moss {
+namespace {
+
+class Panels : public testing::HeadlessFrames {
+  protected:
+    void SetUp() override {
+        HeadlessFrames::SetUp();
+        app_ = std::make_unique<App>(loader());
+        app_->tabs.emplace_back(Instant{});
+        TabState& tab = app_->active();
+        tab.root_path = "/tmp/data";
+        // data → a → b → c → d, each a folder; the view stands in d.
+        const char* names[] = {"data", "alpha", "beta", "gamma", "delta"};
+        for (NodeIndex i = 0; i < 5; ++i) {
+            Node folder;
+            folder.name = names[i];
+            folder.is_dir = true;
+            folder.children = std::vector<NodeIndex>{};
+            folder.size = 1024;
+            folder.disk_size = 4096;
+            if (i > 0) {
+                folder.parent = i - 1;
+            }
+            tab.tree.push_node(folder);
+            if (i > 0) {
+                tab.tree.append_child(i - 1, i);
+            }
+        }
+        tab.current_node = 4;
+    }
+
+    TabState& tab() { return app_->active(); }
+
+    // One frame: the header in a 44-px child and the status bar in a 32-px child, as the shell
+    // lays them out. Returns the header's request, carried out like the shell does.
+    std::optional<HeaderAction> frame(ImVec2 mouse, bool down = false,
+                                      std::vector<KeyPress> keys = {},
+                                      const char* typed = nullptr) {
+        if (typed != nullptr) {
+            ImGui::GetIO().AddInputCharactersUTF8(typed);
+        }
+        time_ += 0.05;
+        std::optional<HeaderAction> slot;
+        run_frame(time_, mouse, down, [&](Frame& f) {
+            f.key_presses = keys;
+            f.now = Instant{} + std::chrono::seconds(100);
+            ImGui::SetNextItemWidth(200);
+            other_field_ = ImGui::GetID("##other");
+            ImGui::InputText("##other", &other_text_);
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+            ImGui::BeginChild("##header", ImVec2(1184, 44));
+            show_header(*app_, f, slot);
+            ImGui::EndChild();
+            ImGui::BeginChild("##status", ImVec2(1184, 32));
+            ImGui::PushID("status_bar_row");
+            file_size_pill_ = ImGui::GetID("file_size_pill");
+            ImGui::PopID();
+            show_status_bar(*app_, f);
+            ImGui::EndChild();
+            ImGui::PopStyleVar();
+        });
+        if (slot) {
+            carry_out(*slot);
+        }
+        return slot;
+    }
+
+    std::optional<HeaderAction> click(ImVec2 at) {
+        frame(at);
+        frame(at, true);
+        return frame(at, false);
+    }
+
+    void carry_out(const HeaderAction& action) {
+        TabState& t = tab();
+        const Instant now{};
+        if (auto* go = std::get_if<HeaderAction::NavigateTo>(&action.value)) {
+            t.navigate_to(go->node, now);
+        } else if (auto* begin = std::get_if<HeaderAction::BeginFilterInput>(&action.value)) {
+            t.filter_input_kind = begin->exclude ? kExcludeFilterInput : kIncludeFilterInput;
+            t.filter_input = "";
+        } else if (auto* edit = std::get_if<HeaderAction::EditFilterText>(&action.value)) {
+            if (t.filter_input) {
+                t.filter_input = edit->text;
+            }
+        } else if (auto* apply = std::get_if<HeaderAction::ApplyFilter>(&action.value)) {
+            if (apply->exclude) {
+                t.set_exclude_filter(apply->pattern);
+            } else {
+                t.set_include_filter(apply->pattern);
+            }
+            t.filter_input.reset();
+        } else if (std::holds_alternative<HeaderAction::CancelFilterInput>(action.value)) {
+            t.filter_input.reset();
+        } else if (std::holds_alternative<HeaderAction::ClearIncludeFilter>(action.value)) {
+            t.include_pattern.reset();
+        } else if (auto* view = std::get_if<HeaderAction::SetViewMode>(&action.value)) {
+            t.view_mode = view->mode;
+        }
+    }
+
+    // Sweeps the pointer along a line until the item is hovered; its position, or none.
+    std::optional<ImVec2> find(ImGuiID id, float y, float from = 0, float to = 1200) {
+        for (float x = from; x < to; x += 3) {
+            frame(ImVec2(x, y));
+            if (ImGui::GetCurrentContext()->HoveredIdPreviousFrame == id ||
+                ImGui::GetCurrentContext()->HoveredId == id) {
+                return ImVec2(x + 2, y);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The header child starts below the other field: window padding 8, the field's frame height
+    // and the item spacing. Measured once a frame has set the font.
+    float header_middle() {
+        frame(ImVec2(-1, -1));
+        return 8 + ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y + 22;
+    }
+
+    ImGuiID active_id() const { return ImGui::GetCurrentContext()->ActiveId; }
+
+    std::unique_ptr<App> app_;
+    double time_ = 1.0;
+    std::string other_text_;
+    ImGuiID other_field_ = 0;
+    ImGuiID file_size_pill_ = 0;
+};
+
+// The "+" button: right edge 8 + 1184, then History 32, 4, Rescan 32, 8, three segments and two
+// gaps (224), 8; the button is 24 px wide.
+constexpr float kPlusX = 8 + 1184 - 32 - 4 - 32 - 8 - 224 - 8 - 12;
+
+TEST_F(Panels, AddIncludeFilterByTypingAndEnter) {
+    const float y = header_middle();
+    frame(ImVec2(-1, -1));
+    EXPECT_EQ(click(ImVec2(kPlusX, y)), std::nullopt);
+    frame(ImVec2(-1, -1));
+    // The menu opens below the button; its first row is "+ Include".
+    std::optional<HeaderAction> begun;
+    for (float dy = 14; dy < 40 && !begun; dy += 4) {
+        frame(ImVec2(kPlusX + 20, y + dy));
+        if (ImGui::GetCurrentContext()->HoveredWindow != nullptr &&
+            ImGui::GetCurrentContext()->HoveredWindow->Flags & ImGuiWindowFlags_Popup) {
+            begun = click(ImVec2(kPlusX + 20, y + dy));
+        }
+    }
+    ASSERT_TRUE(begun);
+    EXPECT_EQ(*begun, HeaderAction{HeaderAction::BeginFilterInput{false}});
+    ASSERT_EQ(tab().filter_input, "");
+    // The field takes the focus without a click; one character gives one request.
+    frame(ImVec2(-1, -1));
+    frame(ImVec2(-1, -1));
+    EXPECT_EQ(frame(ImVec2(-1, -1), false, {}, "*"),
+              HeaderAction{HeaderAction::EditFilterText{"*"}});
+    EXPECT_EQ(frame(ImVec2(-1, -1)), std::nullopt);
+    frame(ImVec2(-1, -1), false, {}, ".txt");
+    EXPECT_EQ(tab().filter_input, "*.txt");
+    EXPECT_EQ(frame(ImVec2(-1, -1), false, {KeyPress{Key::Enter}}),
+              (HeaderAction{HeaderAction::ApplyFilter{"*.txt", false}}));
+    EXPECT_EQ(tab().include_pattern, "*.txt");
+    EXPECT_FALSE(tab().filter_input);
+}
+
+TEST_F(Panels, ChipCrossClearsTheFilter) {
+    tab().include_pattern = "*.txt";
+    const float y = header_middle();
+    // The chip ends 4 px left of the "+" button; its "×" is its right end.
+    std::optional<HeaderAction> cleared;
+    for (float x = kPlusX - 17; x > kPlusX - 120 && !cleared; x -= 3) {
+        cleared = click(ImVec2(x, y));
+    }
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(*cleared, HeaderAction{HeaderAction::ClearIncludeFilter{}});
+    EXPECT_FALSE(tab().include_pattern);
+}
+
+TEST_F(Panels, EditorKeysBelongToTheFocusedField) {
+    tab().filter_input = "*.log";
+    tab().filter_input_kind = kExcludeFilterInput;
+    frame(ImVec2(-1, -1));
+    frame(ImVec2(-1, -1));
+    ASSERT_NE(active_id(), 0u);
+    const ImGuiID editor = active_id();
+    // A click into another field keeps its focus over the following frames.
+    click(ImVec2(50, 8 + ImGui::GetFrameHeight() / 2));
+    for (int i = 0; i < 3; ++i) {
+        frame(ImVec2(-1, -1));
+    }
+    EXPECT_EQ(active_id(), other_field_);
+    // Enter and Escape typed there do not touch the editor.
+    EXPECT_EQ(frame(ImVec2(-1, -1), false, {KeyPress{Key::Enter}}), std::nullopt);
+    EXPECT_EQ(frame(ImVec2(-1, -1), false, {KeyPress{Key::Escape}}), std::nullopt);
+    EXPECT_EQ(tab().filter_input, "*.log");
+    EXPECT_NE(active_id(), editor);
+}
+
+TEST_F(Panels, EscapeCancelsAndEmptyEnterCancels) {
+    tab().filter_input = "";
+    frame(ImVec2(-1, -1));
+    frame(ImVec2(-1, -1));
+    EXPECT_EQ(frame(ImVec2(-1, -1), false, {KeyPress{Key::Enter}}),
+              HeaderAction{HeaderAction::CancelFilterInput{}});
+    tab().filter_input = "abc";
+    frame(ImVec2(-1, -1));
+    frame(ImVec2(-1, -1));
+    EXPECT_EQ(frame(ImVec2(-1, -1), false, {KeyPress{Key::Escape}}),
+              HeaderAction{HeaderAction::CancelFilterInput{}});
+    EXPECT_FALSE(tab().include_pattern);
+}
+
+TEST_F(Panels, ViewSwitchAndNothingWhileScanning) {
+    const float y = header_middle();
+    // "Sunburst" is the middle segment.
+    const float sunburst_x = kPlusX + 12 + 8 + 72 + 4 + 36;
+    tab().scanning = true;
+    EXPECT_EQ(click(ImVec2(sunburst_x, y)), std::nullopt);
+    tab().scanning = false;
+    EXPECT_EQ(click(ImVec2(sunburst_x, y)),
+              HeaderAction{HeaderAction::SetViewMode{ViewMode::Sunburst}});
+    // The current segment asks for nothing.
+    EXPECT_EQ(click(ImVec2(sunburst_x, y)), std::nullopt);
+}
+
+TEST_F(Panels, CrumbClickAndOverflowPopup) {
+    // Long middle folders do not fit the breadcrumbs' 513 px (1184 with both filters set).
+    tab().include_pattern = "a";
+    tab().exclude_pattern = "b";
+    for (NodeIndex i = 1; i <= 3; ++i) {
+        tab().tree.set_name(i, std::string(40, static_cast<char>('k' + i)));
+    }
+    const float y = header_middle();
+    // The overflow element follows the root crumb; find it by sweeping.
+    std::optional<ImVec2> overflow;
+    for (float x = 40; x < 260 && !overflow; x += 3) {
+        frame(ImVec2(x, y));
+        const ImGuiContext* g = ImGui::GetCurrentContext();
+        if (g->HoveredId != 0 && g->MouseCursor == ImGuiMouseCursor_Hand) {
+            const std::optional<HeaderAction> action = click(ImVec2(x, y));
+            if (action) {
+                // The root crumb comes first: it asks to go to the root.
+                EXPECT_EQ(*action, HeaderAction{HeaderAction::NavigateTo{0}});
+                tab().navigate_to(4, Instant{});
+                continue;
+            }
+            overflow = ImVec2(x, y);
+        }
+    }
+    ASSERT_TRUE(overflow);
+    // The popup is open: the whole chain, each crumb but the current one clickable.
+    frame(ImVec2(-1, -1));
+    ImGuiWindow* popup = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string(window->Name).rfind("##crumb_popup_", 0) == 0) {
+            popup = window;
+        }
+    }
+    ASSERT_NE(popup, nullptr);
+    // A click on an empty part of the header closes it.
+    click(ImVec2(600, y));
+    frame(ImVec2(-1, -1));
+    EXPECT_FALSE(popup->Active);
+    // Opened again, a crumb inside it navigates and closes it.
+    click(*overflow);
+    frame(ImVec2(-1, -1));
+    ASSERT_TRUE(popup->Active);
+    const float row_y = popup->Pos.y + popup->Size.y / 2;
+    std::optional<HeaderAction> went;
+    for (float x = popup->Pos.x + 20; x < popup->Pos.x + popup->Size.x && !went; x += 4) {
+        went = click(ImVec2(x, row_y));
+    }
+    ASSERT_TRUE(went);
+    EXPECT_EQ(*went, HeaderAction{HeaderAction::NavigateTo{0}});
+    frame(ImVec2(-1, -1));
+    EXPECT_FALSE(popup->Active);
+}
+
+TEST_F(Panels, SizePillsSwapTheMode) {
+    EXPECT_EQ(tab().size_mode, SizeMode::DiskSize);
+    frame(ImVec2(-1, -1));
+    const float status_middle = header_middle() + 22 + 16;
+    const std::optional<ImVec2> pill = find(file_size_pill_, status_middle);
+    ASSERT_TRUE(pill);
+    click(*pill);
+    EXPECT_EQ(tab().size_mode, SizeMode::FileSize);
+    EXPECT_FALSE(tab().laid_out_rect);
+    // The selected one changes nothing.
+    tab().dirty = false;
+    click(*pill);
+    EXPECT_EQ(tab().size_mode, SizeMode::FileSize);
+    EXPECT_FALSE(tab().dirty);
+}
+
+ImGuiWindow* active_window_named(std::string_view prefix) {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string_view(window->Name).substr(0, prefix.size()) == prefix) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Panels, SkippedFoldersListOpensOnHoverAndClosesAfterGrace) {
+    tab().skipped.push_back(
+        SkippedEntry{"/tmp/data/proc", "proc", SkipReason::virtual_filesystem("proc"), {}});
+    const float status_middle = header_middle() + 22 + 16;
+    // Hovering the count opens the list from the next frame on.
+    ImVec2 count;
+    ImGuiWindow* popup = nullptr;
+    for (float x = 300; x < 1190 && popup == nullptr; x += 4) {
+        frame(ImVec2(x, status_middle));
+        popup = active_window_named("##skipped_popup_");
+        count = ImVec2(x, status_middle);
+    }
+    ASSERT_NE(popup, nullptr);
+    // (A new window learns its size in its first frame.)
+    frame(count);
+    // It opens upwards above the count.
+    EXPECT_LE(popup->Pos.y + popup->Size.y, status_middle);
+    // Onto the list: it stays open well past the grace time.
+    const ImVec2 on_popup(popup->Pos.x + 10, popup->Pos.y + popup->Size.y / 2);
+    for (int i = 0; i < 12; ++i) {
+        frame(on_popup);
+    }
+    EXPECT_TRUE(popup->Active);
+    // Away from both: still there within 0.3 s, gone after it.
+    frame(ImVec2(5, 5));
+    frame(ImVec2(5, 5));
+    EXPECT_TRUE(popup->Active);
+    for (int i = 0; i < 8; ++i) {
+        frame(ImVec2(5, 5));
+    }
+    EXPECT_FALSE(popup->Active);
+}
+
+}  // namespace
+}  // namespace moss

@@ -1,0 +1,172 @@
+// The header's filters and the status bar's size options in the real window, driven with
+// xdotool and read back from screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "screen/screen_support.h"
+
+namespace moss::screen {
+namespace {
+
+using std::chrono::seconds;
+
+constexpr int kWidth = 1300;
+constexpr int kHeight = 300;
+constexpr int kHeaderMiddle = 67;
+constexpr int kStatusMiddle = kHeight - 16;
+// The "+" button's centre: from the right, 8 px margin, History 32, 4, Rescan 32, 8, the view
+// switch 224, 8, then half of the 24-px button.
+constexpr int kPlusX = kWidth - 8 - 32 - 4 - 32 - 8 - 224 - 8 - 12;
+
+constexpr unsigned kAccent = 0x06B6D4;
+constexpr unsigned kSurface = 0x1E293B;
+constexpr unsigned kSlate = 0x64748B;
+
+bool near(unsigned a, unsigned b) {
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -24 || d > 24) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One row of the window's pixels as 0xRRGGBB, left to right.
+std::vector<unsigned> window_row(unsigned long window, int y) {
+    const std::string text = run("import -silent -window " + std::to_string(window) + " -crop " +
+                                 std::to_string(kWidth) + "x1+0+" + std::to_string(y) +
+                                 " +repage -depth 8 txt:- " + "2>/dev/null");
+    std::vector<unsigned> row;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos && hash + 7 <= line.size()) {
+            row.push_back(static_cast<unsigned>(std::stoul(line.substr(hash + 1, 6), nullptr, 16)));
+        }
+    }
+    return row;
+}
+
+// The first x in [from, to) whose pixel is exactly (or nearly) the colour; -1 when none.
+int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to,
+                bool exact = true) {
+    for (int x = from; x < to && x < static_cast<int>(row.size()); ++x) {
+        if (exact ? row[x] == color : near(row[x], color)) {
+            return x;
+        }
+    }
+    return -1;
+}
+
+// Moves there, then presses and releases with pauses, as a hand would: each step gets a frame.
+void click_at(unsigned long window, int x, int y) {
+    run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+        std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.2");
+}
+
+class PanelsOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        display_ = display;
+        // Along the top of the screen, apart from the other screen tests' windows.
+        write_config(home_, R"({"theme": "Dark", "language": "English",)"
+                            R"( "legend_size": {"width": 200, "height": 400},)"
+                            R"( "window_state": {"x": 20, "y": 0, "width": 1300,)"
+                            R"( "height": 300, "fullscreen": false, "maximized": false}})");
+        data_.file("notes.txt", 5000);
+        data_.file("inner/big.bin", 150000);
+    }
+
+    unsigned pixel(unsigned long window, int x, int y) {
+        return window_pixel(window, x, y).value_or(0);
+    }
+
+    std::string display_;
+    testing::TempDir home_;
+    testing::TempDir data_;
+};
+
+TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
+    Program program(home_, display_, {data_.path().string()});
+    const auto found = find_window(program.pid());
+    ASSERT_TRUE(found.has_value()) << program.read_stderr();
+    const unsigned long window = *found;
+
+    // After the scan the size-on-disk option is selected: its radio has a cyan centre, and the
+    // file-size option to its left shows a slate ring.
+    int disk_centre = -1;
+    ASSERT_TRUE(eventually(
+        [&] {
+            disk_centre = find_in_row(window_row(window, kStatusMiddle), kAccent, 300, kWidth);
+            return disk_centre > 0;
+        },
+        seconds(10)));
+    const std::vector<unsigned> before = window_row(window, kStatusMiddle);
+    // The other option's ring: slate on both sides of an empty 16-px circle, left of the selected
+    // option (its text follows the ring, the separator stands 20 px before it).
+    int file_ring = -1;
+    for (int x = disk_centre - 170; x < disk_centre - 40 && file_ring < 0; ++x) {
+        bool hollow = near(before[x], kSlate) && near(before[x + 15], kSlate);
+        for (int i = 4; i <= 11; ++i) {
+            hollow = hollow && before[x + i] == kSurface;
+        }
+        if (hollow) {
+            file_ring = x;
+        }
+    }
+    ASSERT_GT(file_ring, 0);
+    EXPECT_EQ(find_in_row(before, kAccent, file_ring, file_ring + 16), -1);
+
+    // Clicking the file-size option moves the selection there.
+    click_at(window, file_ring + 7, kStatusMiddle);
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::vector<unsigned> row = window_row(window, kStatusMiddle);
+            return find_in_row(row, kAccent, file_ring, file_ring + 16) > 0 &&
+                   find_in_row(row, kAccent, disk_centre - 3, disk_centre + 3) == -1;
+        },
+        seconds(5)));
+    // Clicking it again changes nothing.
+    click_at(window, file_ring + 7, kStatusMiddle);
+    EXPECT_FALSE(eventually(
+        [&] {
+            return find_in_row(window_row(window, kStatusMiddle), kAccent, disk_centre - 3,
+                               disk_centre + 3) > 0;
+        },
+        std::chrono::milliseconds(800)));
+
+    // "+", then "+ Include": the editor opens in the accent colour where the "+" was.
+    EXPECT_TRUE(near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface));
+    click_at(window, kPlusX, kHeaderMiddle);
+    click_at(window, kPlusX + 20, kHeaderMiddle + 22);
+    EXPECT_TRUE(eventually([&] { return pixel(window, kPlusX + 8, kHeaderMiddle - 10) == kAccent; },
+                           seconds(5)));
+    // Typing needs no click; Enter turns the text into a chip left of the "+", which returns.
+    run("xdotool type --delay 40 '*.txt'");
+    run("xdotool key Return");
+    EXPECT_TRUE(eventually(
+        [&] {
+            return pixel(window, kPlusX - 12 - 4 - 3, kHeaderMiddle - 10) == kAccent &&
+                   near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface);
+        },
+        seconds(5)));
+    // The chip's "×" removes it.
+    click_at(window, kPlusX - 12 - 4 - 14, kHeaderMiddle);
+    EXPECT_TRUE(eventually(
+        [&] { return near(pixel(window, kPlusX - 12 - 4 - 3, kHeaderMiddle - 10), kSurface); },
+        seconds(5)));
+}
+
+}  // namespace
+}  // namespace moss::screen
