@@ -10,6 +10,7 @@ packages=(
   libimgui-dev libglfw3-dev libgl-dev libx11-dev libxrandr-dev
   librsvg2-dev libcairo2-dev libglib2.0-dev libfontconfig-dev fonts-dejavu-core
   xvfb xdotool x11-utils x11-apps imagemagick
+  dbus-daemon dbus-session-bus-common
   clang libclang-rt-14-dev
 )
 

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
+#include "gui/node_actions.h"
 #include "gui/views.h"
-#include "platform/file_ops.h"
 
 namespace moss {
 
@@ -53,28 +53,6 @@ void apply_header_action(App& app, const HeaderAction& action, const Frame& fram
         action.value);
 }
 
-bool is_acceptable_file_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-bool rename_node(TabState& tab, NodeIndex node, const std::string& name) {
-    if (!is_acceptable_file_name(name) || !tab.is_live_node(node) ||
-        tab.tree.node(node).name() == name) {
-        return false;
-    }
-    const std::filesystem::path from = node_full_path(tab, node);
-    const std::filesystem::path to = from.parent_path() / name;
-    if (!rename_no_replace(from, to)) {
-        return false;
-    }
-    tab.tree.set_name(node, name);
-    tab.relayout_due = true;
-    // The list view shows names too.
-    tab.dirty = true;
-    return true;
-}
-
 void show_rename(App& app, Frame& frame) {
     TabState& tab = app.active();
     if (!tab.rename) {
@@ -87,7 +65,7 @@ void show_rename(App& app, Frame& frame) {
     }
     tab.rename->name = working;
     if (result == DialogResult::Confirmed) {
-        (void)rename_node(tab, tab.rename->node, working);
+        rename_node(tab, tab.rename->node, working, app.toasts, frame.now);
     }
     if (result != DialogResult::Undecided) {
         tab.rename.reset();

@@ -50,7 +50,13 @@ void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_ba
     context.active_tab = app.active_tab;
     context.has_root_path = app.active().root_path.has_value();
     context.text_input = ImGui::GetIO().WantTextInput;
-    const ShortcutEffects effects = read_shortcuts(frame.key_presses, context);
+    // An Escape that answers a confirmation (history or drive type) only cancels it; the rename
+    // dialog's Escape still goes back.
+    std::vector<KeyPress> keys = frame.key_presses;
+    if (app.pending_delete || app.clear_pending || app.pending_drive_mode) {
+        std::erase_if(keys, [](const KeyPress& press) { return press.key == Key::Escape; });
+    }
+    const ShortcutEffects effects = read_shortcuts(keys, context);
     TabState& tab = app.active();
     if (effects.go_back) {
         tab.go_back(frame.now);

@@ -17,6 +17,7 @@
 #include "gui/actions.h"
 #include "gui/frame.h"
 #include "gui/icons.h"
+#include "gui/node_actions.h"
 #include "gui/palette.h"
 #include "gui/state.h"
 #include "gui/tabs.h"
@@ -79,6 +80,8 @@ struct App {
     LanguageState language;
     FolderDialog folder_dialog;
     std::function<void()> wake_ui = [] {};
+    // Clipboard, file manager and trash for the context menu; tests stand in for them.
+    DesktopServices desktop = system_desktop();
 
     TabState& active() { return tabs[active_tab]; }
     const TabState& active() const { return tabs[active_tab]; }

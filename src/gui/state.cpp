@@ -168,6 +168,41 @@ void TabState::go_back(Instant now) {
     }
 }
 
+namespace {
+
+// Per-node interaction state must not keep ids that now lead nowhere.
+void drop_dead_node_state(TabState& tab) {
+    auto dead = [&tab](NodeIndex node) { return !tab.is_live_node(node); };
+    // An Other block lives as long as the folder it belongs to.
+    auto dead_cell = [&](const CellRef& cell) {
+        return dead(cell.node == OTHER_ITEM_ID ? cell.folder : cell.node);
+    };
+    std::erase_if(tab.expanded_dirs, dead);
+    std::erase_if(tab.expanded_others, dead);
+    std::erase_if(tab.hover_states, [&](const auto& entry) {
+        return entry.first != OTHER_ITEM_ID && dead(entry.first);
+    });
+    if (tab.treemap_hover && dead_cell(*tab.treemap_hover)) {
+        tab.treemap_hover.reset();
+    }
+    if (tab.sunburst_hover && dead(*tab.sunburst_hover)) {
+        tab.sunburst_hover.reset();
+    }
+    const ClickTracker& clicks = tab.clicks;
+    if ((clicks.last_node && *clicks.last_node != OTHER_ITEM_ID && dead(*clicks.last_node)) ||
+        (clicks.pending && dead_cell(*clicks.pending))) {
+        tab.clicks.clear();
+    }
+    if (tab.zoom && (dead(tab.zoom->previous_node) || dead(tab.zoom->new_node))) {
+        tab.zoom.reset();
+    }
+    if (tab.rename && dead(tab.rename->node)) {
+        tab.rename.reset();
+    }
+}
+
+}  // namespace
+
 void TabState::remove_node(NodeIndex node) {
     if (!is_live_node(node)) {
         return;
@@ -192,7 +227,11 @@ void TabState::remove_node(NodeIndex node) {
         up = ancestor.parent();
     }
     tree.set_name(node, "");
-    expanded_dirs.erase(node);
+    // Without its parent link, events of the old scan that still arrive for the node's subtree
+    // stop at it instead of adding trashed sizes back to live folders, and a saved scan holds no
+    // parent that does not list its child.
+    tree.set_parent(node, std::nullopt);
+    drop_dead_node_state(*this);
     relayout_due = true;
     dirty = true;
     laid_out_rect.reset();
@@ -213,9 +252,6 @@ void TabState::remove_node(NodeIndex node) {
         }
         current_node = is_live_node(at) ? at : tree.root;
         treemap_structure.reset();
-    }
-    if (rename && !is_live_node(rename->node)) {
-        rename.reset();
     }
     if (menu_target && !is_live_node(menu_target->node)) {
         menu_target.reset();

@@ -111,10 +111,11 @@ Result<void, HistoryError> HistoryManager::delete_entry(std::string_view id_view
     if (auto saved = index_.save(index_path_); !saved) {
         return saved;
     }
-    // An id that is no plain file name names no file of ours.
+    // An id that is no plain file name names no file of ours. Only a file that is really gone
+    // counts as deleted: a failed look at it (say, no access) must not hide a failed removal.
     auto path = scan_path(id);
-    if (path && has_readable_metadata(*path)) {
-        if (auto removed = remove_file(*path); !removed) {
+    if (path) {
+        if (auto removed = remove_file_unless_gone(*path); !removed) {
             return Unexpected(HistoryError::io(removed.error()));
         }
     }
@@ -122,14 +123,26 @@ Result<void, HistoryError> HistoryManager::delete_entry(std::string_view id_view
 }
 
 Result<void, HistoryError> HistoryManager::clear_all() {
+    // Every file is tried and the list is emptied all the same, but the first file that stays
+    // behind is reported, so that the user is not told the history is gone when it is not.
+    std::optional<HistoryError> first_failure;
     for (const HistoryEntry& entry : index_.entries) {
         auto path = scan_path(entry.id);
-        if (path && has_readable_metadata(*path)) {
-            (void)remove_file(*path);
+        if (!path) {
+            continue;
+        }
+        if (auto removed = remove_file_unless_gone(*path); !removed && !first_failure) {
+            first_failure = HistoryError::io(removed.error());
         }
     }
     index_.entries.clear();
-    return index_.save(index_path_);
+    if (auto saved = index_.save(index_path_); !saved) {
+        return saved;
+    }
+    if (first_failure) {
+        return Unexpected(std::move(*first_failure));
+    }
+    return {};
 }
 
 }  // namespace moss

@@ -54,6 +54,13 @@ Result<void, std::string> remove_file(const std::filesystem::path& file) {
     return {};
 }
 
+Result<void, std::string> remove_file_unless_gone(const std::filesystem::path& file) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        return Unexpected(file.string() + ": " + os_error_text(errno));
+    }
+    return {};
+}
+
 Result<void, std::string> rename_no_replace(const std::filesystem::path& from,
                                             const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {

@@ -21,6 +21,10 @@ bool has_readable_metadata(const std::filesystem::path& path);
 // Removes one file (never a folder).
 Result<void, std::string> remove_file(const std::filesystem::path& file);
 
+// Removes one file; a file that is already gone (ENOENT) is success. Any other failure is the
+// path and the system's text.
+Result<void, std::string> remove_file_unless_gone(const std::filesystem::path& file);
+
 // Gives a file or folder a new path in one rename call, never replacing what is there: an
 // existing target is a failure. Where the file system cannot promise that (EINVAL, ENOSYS), the
 // rename fails rather than risk an overwrite.

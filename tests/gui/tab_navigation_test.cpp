@@ -180,7 +180,8 @@ TEST(TabState, RemoveFolderTakesItsFolderCountAndSaturates) {
     EXPECT_EQ(tab.tree.node(R).size(), 0u);
     EXPECT_EQ(tab.tree.node(R).disk_size(), 7u);
     EXPECT_EQ(tab.tree.node(R).children().size(), 1u);
-    EXPECT_EQ(tab.expanded_dirs, (std::unordered_set<NodeIndex>{B}));
+    // B went with A: no state is kept for what cannot be reached.
+    EXPECT_TRUE(tab.expanded_dirs.empty());
     // Something inside the removed folder is no longer there to remove.
     tab.remove_node(G);
     EXPECT_EQ(tab.tree.node(B).size(), 50u);

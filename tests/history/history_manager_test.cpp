@@ -157,11 +157,33 @@ TEST_F(History, ClearingKeepsGoingPastAFileThatCannotBeRemoved) {
     // A non-empty folder under the file's name cannot be removed as a file, even by root.
     std::filesystem::remove(stuck);
     testing::write_text(stuck / "inside", "x");
-    ASSERT_TRUE(history.clear_all().has_value());
+    auto cleared = history.clear_all();
+    // The list and the index are empty, but the file left behind is reported.
+    ASSERT_FALSE(cleared.has_value());
+    EXPECT_EQ(cleared.error().kind, HistoryError::Kind::Io);
+    EXPECT_EQ(cleared.error().display(),
+              "IO error: " + stuck.string() + ": Is a directory (os error 21)");
     EXPECT_TRUE(history.entries().empty());
     EXPECT_TRUE(std::filesystem::exists(stuck));
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_EQ(testing::read_text(index_file), "{\n  \"entries\": []\n}");
+}
+
+TEST_F(History, DeletingAnEntryWhoseFileCannotBeRemovedIsAnError) {
+    HistoryManager history = open_ok();
+    ASSERT_TRUE(add(history, "/a").has_value());
+    const std::string id = history.entries()[0].id;
+    const auto stuck = *history.scan_path(id);
+    std::filesystem::remove(stuck);
+    testing::write_text(stuck / "inside", "x");
+    auto deleted = history.delete_entry(id);
+    ASSERT_FALSE(deleted.has_value());
+    EXPECT_EQ(deleted.error().display(),
+              "IO error: " + stuck.string() + ": Is a directory (os error 21)");
+    // The entry is gone from the list and the index all the same; the folder stays.
+    EXPECT_TRUE(history.entries().empty());
+    EXPECT_EQ(testing::read_text(index_file), "{\n  \"entries\": []\n}");
+    EXPECT_TRUE(std::filesystem::exists(stuck / "inside"));
 }
 
 TEST_F(History, IdsThatAreNoPlainFileNamesNeverBecomePaths) {

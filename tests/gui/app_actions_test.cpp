@@ -1,0 +1,289 @@
+// The list view, the context menu, the rename dialog and the history confirmations inside whole
+// headless frames of the App, with the desktop stood in for and real files in a temp folder.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "gui/context_menu.h"
+#include "gui/history_overlay.h"
+#include "gui/list_view/list_model.h"
+#include "gui/mod.h"
+#include "gui/ui_driver_support.h"
+#include "support/temp_dir.h"
+
+namespace moss {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::painted_box;
+using testing::painted_box_anywhere;
+
+constexpr const char* kMenu = "##node_context_menu";
+constexpr const char* kRenameWindow = "Переименовать##moss_dialog";
+
+class AppActions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+        CreationContext context{ImGui::GetStyle(), testing::fake_texture_loader()};
+        app = create_app(context, std::nullopt);
+        app->desktop =
+            DesktopServices{[this](std::string_view text) { copied.emplace_back(text); },
+                            [](const fs::path&) -> Result<void, std::string> { return {}; },
+                            [this](const fs::path& path) -> Result<void, std::string> {
+                                trashed.push_back(path);
+                                return {};
+                            }};
+        testing::write_text(folder / "big/inside.bin", std::string(20000, 'x'));
+        testing::write_text(folder / "small/inside.bin", std::string(100, 'y'));
+    }
+
+    void frame() {
+        ui.run([this](Frame& f) { app->update(f); });
+    }
+
+    // Scans the folder in the active tab and shows it as the list of folders.
+    void scan_folder() {
+        app->active().start_scan(folder, ui.now, WallTime{});
+        for (int i = 0; i < 500 && app->active().scanning; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(app->active().scanning);
+        app->active().view_mode = ViewMode::Pyramid;
+        // Past the hover fade of the list's creation.
+        ui.now += std::chrono::seconds(1);
+        frame();
+        frame();
+    }
+
+    NodeIndex node_named(std::string_view name) const {
+        const Tree& tree = app->active().tree;
+        for (NodeIndex i = 0; i < tree.size(); ++i) {
+            if (tree.node(i).name() == name) {
+                return i;
+            }
+        }
+        return OTHER_ITEM_ID;
+    }
+
+    // The centre of the first row's share bar (the largest folder, first folder colour).
+    ImVec2 first_row() const {
+        const auto bar = painted_box_anywhere(to_imgui(LIST_FOLDER_COLORS[0]));
+        EXPECT_TRUE(bar.has_value());
+        return bar ? testing::center(*bar) : ImVec2();
+    }
+
+    // The centre of the menu's delete row label; the rename row lies one row above it.
+    std::optional<ImVec2> delete_row() const {
+        const auto label =
+            painted_box(kMenu, to_imgui(current_palette(app->installed_palette).danger));
+        if (!label) {
+            return std::nullopt;
+        }
+        return testing::center(*label);
+    }
+
+    // While the field is being edited its own text wins over the state's, so the name is set
+    // with the field inactive; the dialog then focuses the field again.
+    void type_rename_text(const std::string& text) {
+        ImGui::ClearActiveID();
+        app->active().rename->name = text;
+        frame();
+        frame();
+    }
+
+    testing::TempDir home;
+    testing::TempDir data;
+    fs::path folder = data.path() / "scan";
+    testing::UiDriver ui;
+    std::unique_ptr<App> app;
+    std::vector<std::string> copied;
+    std::vector<fs::path> trashed;
+};
+
+TEST_F(AppActions, RightClickARowThenDeleteMovesItToTheTrash) {
+    scan_folder();
+    const std::uint64_t before = app->active().tree.total_size();
+    ui.click(
+        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
+    ASSERT_TRUE(app->active().menu_target);
+    EXPECT_EQ(app->active().menu_target->node, node_named("big"));
+    frame();
+    frame();  // the menu's first frame only measures it
+    ASSERT_TRUE(testing::window_drawn(kMenu));
+    const auto at = delete_row();
+    ASSERT_TRUE(at.has_value());
+    ui.click(*at, [this](Frame& f) { app->update(f); });
+    EXPECT_EQ(trashed, (std::vector<fs::path>{folder / "big"}));
+    EXPECT_FALSE(app->active().is_live_node(node_named("big")));
+    EXPECT_LT(app->active().tree.total_size(), before);
+    EXPECT_FALSE(app->active().menu_target);
+}
+
+TEST_F(AppActions, CopyPathPutsTheFullPathOnTheClipboard) {
+    scan_folder();
+    ui.click(
+        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
+    frame();
+    frame();  // the menu's first frame only measures it
+    const auto at = delete_row();
+    ASSERT_TRUE(at.has_value());
+    // Copy is the first row: three rows and the separator above delete.
+    ui.click(ImVec2(at->x, at->y - 3 * (kMenuRowHeight + 2) - 10),
+             [this](Frame& f) { app->update(f); });
+    EXPECT_EQ(copied, (std::vector<std::string>{(folder / "big").string()}));
+}
+
+TEST_F(AppActions, AMenuOpenWhenARescanStartsActsOnNothing) {
+    scan_folder();
+    ui.click(
+        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
+    frame();
+    frame();  // the menu's first frame only measures it
+    const auto at = delete_row();
+    ASSERT_TRUE(at.has_value());
+    // Ctrl+R: a new scan whose node ids mean other things.
+    ui.press_key(Key::R, true);
+    frame();
+    EXPECT_FALSE(app->active().menu_target);
+    ui.click(*at, [this](Frame& f) { app->update(f); });
+    EXPECT_TRUE(trashed.empty());
+    EXPECT_FALSE(testing::window_drawn(kMenu));
+}
+
+TEST_F(AppActions, RenameFromTheMenuRefusesBadNamesAndNeverOverwrites) {
+    scan_folder();
+    const NodeIndex big = node_named("big");
+    ui.click(
+        first_row(), [this](Frame& f) { app->update(f); }, ImGuiMouseButton_Right);
+    frame();
+    frame();  // the menu's first frame only measures it
+    const auto at = delete_row();
+    ASSERT_TRUE(at.has_value());
+    ui.click(ImVec2(at->x, at->y - (kMenuRowHeight + 2)), [this](Frame& f) { app->update(f); });
+    ASSERT_TRUE(app->active().rename);
+    EXPECT_EQ(app->active().rename->name, "big");
+    EXPECT_TRUE(testing::window_drawn(kRenameWindow));
+
+    for (const char* refused : {"", ".", "..", "a/b"}) {
+        type_rename_text(refused);
+        ui.press_key(Key::Enter);
+        frame();
+        ASSERT_TRUE(app->active().rename) << refused;
+        EXPECT_TRUE(fs::exists(folder / "big" / "inside.bin"));
+    }
+    // Onto an existing folder: the dialog closes, both stay, the toast says why.
+    type_rename_text("small");
+    ui.press_key(Key::Enter);
+    frame();
+    EXPECT_FALSE(app->active().rename);
+    EXPECT_EQ(testing::read_text(folder / "big/inside.bin").size(), 20000u);
+    EXPECT_EQ(testing::read_text(folder / "small/inside.bin").size(), 100u);
+    ASSERT_FALSE(app->toasts.items.empty());
+    EXPECT_EQ(app->toasts.items.back().message,
+              "Не удалось переименовать: File exists (os error 17)");
+
+    app->active().rename = RenameState{big, "big"};
+    type_rename_text("huge");
+    ui.press_key(Key::Enter);
+    frame();
+    EXPECT_FALSE(app->active().rename);
+    EXPECT_TRUE(fs::exists(folder / "huge/inside.bin"));
+    EXPECT_EQ(app->active().tree.node(big).name(), "huge");
+}
+
+TEST_F(AppActions, BackspaceInTheRenameFieldEditsItAndDoesNotGoBack) {
+    scan_folder();
+    TabState& tab = app->active();
+    tab.open_dir(node_named("big"), ui.now);
+    tab.go_back(ui.now);
+    tab.open_dir(tab.tree.root, ui.now);  // a way back to go
+    const std::size_t depth = tab.back_stack.size();
+    tab.rename = RenameState{node_named("small"), "small"};
+    frame();  // the field asks for the focus
+    frame();  // and is being edited
+    ui.type("X");
+    frame();
+    ui.hold_toolkit_key(ImGuiKey_Backspace, true);
+    ui.press_key(Key::Backspace);
+    frame();
+    ui.hold_toolkit_key(ImGuiKey_Backspace, false);
+    frame();
+    ASSERT_TRUE(tab.rename);
+    EXPECT_EQ(tab.rename->name, "");
+    EXPECT_EQ(tab.back_stack.size(), depth);
+
+    // Escape cancels the dialog (and, as for any Escape, goes back).
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_FALSE(tab.rename);
+}
+
+TEST_F(AppActions, HistoryConfirmationsReportWhatHappened) {
+    ASSERT_TRUE(app->history);
+    scan_folder();
+    ASSERT_FALSE(app->history->entries().empty());
+    const std::string id = app->history->entries()[0].id;
+    const fs::path saved = *app->history->scan_path(id);
+    // A saved file that cannot be removed: clearing must not claim success.
+    fs::remove(saved);
+    testing::write_text(saved / "inside", "x");
+    app->clear_pending = true;
+    frame();
+    frame();
+    const auto confirm =
+        painted_box("Очистить историю?##moss_dialog", to_imgui(Color32::hex(0xF43F5E)));
+    ASSERT_TRUE(confirm.has_value());
+    ui.click(testing::center(*confirm), [this](Frame& f) { app->update(f); });
+    EXPECT_FALSE(app->clear_pending);
+    EXPECT_TRUE(app->history->entries().empty());
+    ASSERT_FALSE(app->toasts.items.empty());
+    EXPECT_EQ(app->toasts.items.back().kind, ToastKind::Error);
+    EXPECT_EQ(app->toasts.items.back().message.rfind("Не удалось очистить: IO error: ", 0), 0u)
+        << app->toasts.items.back().message;
+
+    // Deleting an entry that is gone names it "запись" and reports the missing entry.
+    app->pending_delete = "missing";
+    EXPECT_EQ(history_entry_name(*app, "missing"), "запись");
+    frame();
+    frame();
+    const auto remove =
+        painted_box("Удалить из истории?##moss_dialog", to_imgui(Color32::hex(0xF43F5E)));
+    ASSERT_TRUE(remove.has_value());
+    ui.click(testing::center(*remove), [this](Frame& f) { app->update(f); });
+    EXPECT_FALSE(app->pending_delete);
+    EXPECT_EQ(app->toasts.items.back().message,
+              "Не удалось удалить: History entry not found: missing");
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+TEST_F(AppActions, EscapeWithAConfirmationOpenCancelsItWithoutGoingBack) {
+    scan_folder();
+    TabState& tab = app->active();
+    tab.open_dir(node_named("big"), ui.now);
+    ASSERT_EQ(tab.back_stack.size(), 1u);
+    app->pending_delete = "some-id";
+    app->clear_pending = true;
+    frame();
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_FALSE(app->pending_delete);
+    EXPECT_FALSE(app->clear_pending);
+    EXPECT_EQ(tab.current_node, node_named("big"));
+    // Without a confirmation, Escape goes back.
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_EQ(tab.current_node, tab.tree.root);
+}
+
+}  // namespace
+}  // namespace moss

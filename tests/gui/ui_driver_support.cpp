@@ -1,0 +1,116 @@
+#include "gui/ui_driver_support.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace moss::testing {
+
+UiDriver::UiDriver(ImVec2 display) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.DisplaySize = display;
+    io.DeltaTime = 1.0f / 60.0f;
+}
+
+UiDriver::~UiDriver() {
+    ImGui::DestroyContext();
+}
+
+Frame UiDriver::run(const std::function<void(Frame&)>& body) {
+    now += std::chrono::milliseconds(16);
+    return run(body, now);
+}
+
+Frame UiDriver::run(const std::function<void(Frame&)>& body, Instant at) {
+    now = at;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pointer_;
+    for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) {
+        io.MouseDown[b] = held_[b];
+    }
+    io.AddInputCharactersUTF8(typed_.c_str());
+    typed_.clear();
+    Frame frame;
+    frame.now = at;
+    frame.wall_now = std::chrono::system_clock::now();
+    frame.fonts = &fonts_;
+    frame.key_presses = std::move(keys_);
+    keys_.clear();
+    ImGui::NewFrame();
+    body(frame);
+    ImGui::Render();
+    return frame;
+}
+
+void UiDriver::click(ImVec2 at, const std::function<void(Frame&)>& body, ImGuiMouseButton button) {
+    move_pointer(at);
+    hold(button, true);
+    run(body);
+    hold(button, false);
+    run(body);
+}
+
+TextureLoader fake_texture_loader() {
+    return [](RgbaImage image, std::string name) -> TextureHandle {
+        return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
+                                               std::move(name), nullptr);
+    };
+}
+
+void UiDriver::hold_toolkit_key(ImGuiKey key, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    // Any free slot of the key array stands for the key.
+    io.KeyMap[key] = 300 + key;
+    io.KeysDown[300 + key] = down;
+}
+
+namespace {
+
+void add_matching(const ImDrawList& list, ImU32 color, std::optional<ImRect>& box) {
+    for (const ImDrawVert& vertex : list.VtxBuffer) {
+        if (vertex.col != color) {
+            continue;
+        }
+        if (!box) {
+            box = ImRect(vertex.pos, vertex.pos);
+        } else {
+            box->Add(vertex.pos);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<ImRect> painted_box_anywhere(ImU32 color) {
+    std::optional<ImRect> box;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (window->LastFrameActive == ImGui::GetFrameCount() && window->DrawList != nullptr) {
+            add_matching(*window->DrawList, color, box);
+        }
+    }
+    return box;
+}
+
+bool window_drawn(const char* window_name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    return window != nullptr && window->LastFrameActive == ImGui::GetFrameCount();
+}
+
+std::optional<ImRect> painted_box(const char* window_name, ImU32 color) {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    if (window == nullptr || window->DrawList == nullptr ||
+        window->LastFrameActive != ImGui::GetFrameCount()) {
+        return std::nullopt;
+    }
+    std::optional<ImRect> box;
+    add_matching(*window->DrawList, color, box);
+    return box;
+}
+
+}  // namespace moss::testing

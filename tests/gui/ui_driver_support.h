@@ -1,0 +1,70 @@
+// Headless toolkit frames for window tests: a context with a built font atlas and no window, a
+// pointer and a key list the test drives, and a look at what was painted.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "gui/fonts.h"
+#include "gui/frame.h"
+#include "gui/texture.h"
+
+namespace moss::testing {
+
+class UiDriver {
+  public:
+    explicit UiDriver(ImVec2 display = ImVec2(1200, 800));
+    ~UiDriver();
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+    // One frame at `now`: pointer and keys as set, `body` between NewFrame and Render. The key
+    // list is emptied afterwards; the pointer stays where it is.
+    Frame run(const std::function<void(Frame&)>& body);
+    Frame run(const std::function<void(Frame&)>& body, Instant now);
+
+    void move_pointer(ImVec2 at) { pointer_ = at; }
+    void hold(ImGuiMouseButton button, bool down) { held_[button] = down; }
+    void press_key(Key key, bool ctrl = false) { keys_.push_back(KeyPress{key, ctrl, false}); }
+    // Holds the toolkit's own key (text fields read these) for the next frames.
+    void hold_toolkit_key(ImGuiKey key, bool down);
+    void type(const char* text) { typed_ += text; }
+
+    // A press in one frame and the release in the next, at `at`, each frame running `body`.
+    void click(ImVec2 at, const std::function<void(Frame&)>& body,
+               ImGuiMouseButton button = ImGuiMouseButton_Left);
+
+    const FontSet& fonts() const { return fonts_; }
+    Instant now = Clock::now();
+
+  private:
+    FontSet fonts_;
+    ImVec2 pointer_{-1000, -1000};
+    bool held_[ImGuiMouseButton_COUNT] = {};
+    std::vector<KeyPress> keys_;
+    std::string typed_;
+};
+
+// A loader that makes textures without a renderer.
+TextureLoader fake_texture_loader();
+
+// The same over every window drawn in the last frame, child windows included.
+std::optional<ImRect> painted_box_anywhere(ImU32 color);
+
+// True when the named top-level window was drawn in the last frame.
+bool window_drawn(const char* window_name);
+
+// The bounding box of every vertex painted in exactly `color` (straight RGBA, as the toolkit
+// takes it) in the named window's draw list, from the last rendered frame.
+std::optional<ImRect> painted_box(const char* window_name, ImU32 color);
+
+inline ImVec2 center(const ImRect& rect) {
+    return ImVec2((rect.Min.x + rect.Max.x) / 2, (rect.Min.y + rect.Max.y) / 2);
+}
+
+}  // namespace moss::testing
