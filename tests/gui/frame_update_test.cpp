@@ -405,14 +405,14 @@ TEST_F(FrameUpdate, RenameOnlyWithAnAcceptableNewName) {
          {std::string(""), std::string("."), std::string(".."), std::string("x/y"),
           std::string("x\0y", 3), std::string("a.bin"), std::string("taken.bin")}) {
         tab.dirty = false;
-        EXPECT_FALSE(rename_node(tab, file, name)) << name;
+        rename_node(tab, file, name, app->toasts, Clock::now());
         EXPECT_EQ(tab.tree.node(file).name(), "a.bin");
         EXPECT_FALSE(tab.dirty);
     }
     EXPECT_EQ(testing::read_text(data_ / "taken.bin").size(), 5u);
-    EXPECT_FALSE(rename_node(tab, 999, "new.bin"));
+    rename_node(tab, 999, "new.bin", app->toasts, Clock::now());
 
-    EXPECT_TRUE(rename_node(tab, file, "renamed.bin"));
+    rename_node(tab, file, "renamed.bin", app->toasts, Clock::now());
     EXPECT_EQ(tab.tree.node(file).name(), "renamed.bin");
     EXPECT_TRUE(tab.dirty);
     EXPECT_TRUE(tab.relayout_due);
@@ -421,7 +421,7 @@ TEST_F(FrameUpdate, RenameOnlyWithAnAcceptableNewName) {
 
     // Gone from the disk: nothing happens.
     std::filesystem::remove(data_ / "renamed.bin");
-    EXPECT_FALSE(rename_node(tab, file, "again.bin"));
+    rename_node(tab, file, "again.bin", app->toasts, Clock::now());
     EXPECT_EQ(tab.tree.node(file).name(), "renamed.bin");
 }
 

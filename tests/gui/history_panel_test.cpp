@@ -103,3 +103,69 @@ TEST_F(HistoryPanelFrames, CardsLoadOrAskToDelete) {
 
 }  // namespace
 }  // namespace moss
+
+namespace moss {
+namespace {
+
+class SearchBoxFrames : public testing::HeadlessFrames {
+  protected:
+    void SetUp() override {
+        HeadlessFrames::SetUp();
+        app_ = std::make_unique<App>(loader());
+        // The toolkit of this version reads keys through a map into KeysDown.
+        ImGui::GetIO().KeyMap[ImGuiKey_Backspace] = kBackspace;
+    }
+    void TearDown() override {
+        app_.reset();
+        HeadlessFrames::TearDown();
+    }
+
+    void box_frame(ImVec2 mouse, bool down) {
+        time_ += 0.05;
+        run_frame(time_, mouse, down, [&](Frame& frame) {
+            ImGui::SetCursorScreenPos(ImVec2(0, 0));
+            const Palette palette = Palette::for_theme(true);
+            history_search_box(frame, app_->icon_textures, translations_for(Language::English),
+                               ImVec2(368.0f, 36.0f),
+                               SearchBoxColors{palette.bg, palette.text, palette.text_muted,
+                                               palette.border, palette.accent},
+                               query_);
+        });
+    }
+
+    void click(ImVec2 at) {
+        box_frame(at, false);
+        box_frame(at, true);
+        box_frame(at, false);
+    }
+
+    static constexpr int kBackspace = 8;
+    std::unique_ptr<App> app_;
+    std::string query_;
+    double time_ = 1.0;
+};
+
+TEST_F(SearchBoxFrames, TypingAndBackspaceEditTheFieldAndTheClearIconEmptiesIt) {
+    // Drawn from the window's corner: the box starts 16 px in; its field 32 px further.
+    const float left = 16.0f;
+    const float middle = 18.0f;
+    click(ImVec2(left + 80.0f, middle));
+    ImGui::GetIO().AddInputCharactersUTF8("users");
+    box_frame(ImVec2(left + 80.0f, middle), false);
+    EXPECT_EQ(query_, "users");
+
+    // Backspace goes to the field, which holds the keyboard: the shortcuts see text input.
+    ImGui::GetIO().KeysDown[kBackspace] = true;
+    box_frame(ImVec2(left + 80.0f, middle), false);
+    ImGui::GetIO().KeysDown[kBackspace] = false;
+    box_frame(ImVec2(left + 80.0f, middle), false);
+    EXPECT_EQ(query_, "user");
+    EXPECT_TRUE(ImGui::GetIO().WantTextInput);
+
+    // The clear icon, 20 px before the box's right end, on its middle line.
+    click(ImVec2(left + 368.0f - 20.0f, middle));
+    EXPECT_EQ(query_, "");
+}
+
+}  // namespace
+}  // namespace moss

@@ -29,7 +29,7 @@ bool drive_mode_card(App& app, Frame& frame, std::string_view label, bool select
     const Palette palette = current_palette(app.installed_palette);
     const bool clicked = radio_option(frame, app.icon_textures, kDriveCardLook, label, selected, id,
                                       palette.text_secondary);
-    two_line_item_tooltip(frame_fonts(frame), description, advice);
+    two_line_item_tooltip(frame, description, advice);
     return clicked;
 }
 

@@ -65,15 +65,32 @@ void paint_dashed_line(ImDrawList* painter, ImVec2 from, ImVec2 to, float dash, 
     const float ux = dx / length;
     const float uy = dy / length;
     const ImU32 stroke = to_imgui(color);
+    // The toolkit feathers a line over two pixel rows; an axis-aligned dash painted as a plain
+    // rectangle stays crisp.
+    const bool axis_aligned = dx == 0.0f || dy == 0.0f;
+    const float half = width / 2.0f;
     for (const DashStretch& s : stretches) {
-        painter->AddLine(ImVec2(from.x + ux * s.from, from.y + uy * s.from),
-                         ImVec2(from.x + ux * s.to, from.y + uy * s.to), stroke, width);
+        const ImVec2 a(from.x + ux * s.from, from.y + uy * s.from);
+        const ImVec2 b(from.x + ux * s.to, from.y + uy * s.to);
+        if (axis_aligned) {
+            painter->AddRectFilled(ImVec2(std::min(a.x, b.x) - (dx == 0.0f ? half : 0.0f),
+                                          std::min(a.y, b.y) - (dy == 0.0f ? half : 0.0f)),
+                                   ImVec2(std::max(a.x, b.x) + (dx == 0.0f ? half : 0.0f),
+                                          std::max(a.y, b.y) + (dy == 0.0f ? half : 0.0f)),
+                                   stroke);
+        } else {
+            painter->AddLine(a, b, stroke, width);
+        }
     }
 }
 
 void welcome_drop_zone(App& app, Frame& frame, float left_offset,
                        std::optional<WelcomeAction>& slot) {
     add_horizontal_space(snapped_space(left_offset));
+    // A whole-pixel top keeps the 1-px and 2-px border lines on pixel rows instead of smearing
+    // them over two; the text above leaves the layout at fractional heights.
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(cursor.x, std::round(cursor.y)));
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + kDropZoneWidth, min.y + kDropZoneHeight);
     ImGui::Dummy(ImVec2(kDropZoneWidth, kDropZoneHeight));
@@ -139,7 +156,10 @@ void welcome_drop_zone_content(App& app, Frame& frame, std::optional<WelcomeActi
                       std::max(40.0f, text.y + 2.0f * padding.y));
     ImGui::SetCursorPosX(std::max(0.0f, (inner_width - size.x) / 2.0f));
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(Color32::hex(0xFFFFFF)));
+    // The accent fill holds in every state; the theme's button style gives the rest.
     ImGui::PushStyleColor(ImGuiCol_Button, to_imgui(palette.accent));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_imgui(palette.accent));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_imgui(palette.accent));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 8.0f);
     if (ImGui::Button(label.c_str(), size)) {
         slot = WelcomeAction{WelcomeAction::OpenFolder{}};
@@ -148,7 +168,7 @@ void welcome_drop_zone_content(App& app, Frame& frame, std::optional<WelcomeActi
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     ImGui::PopStyleVar();
-    ImGui::PopStyleColor(2);
+    ImGui::PopStyleColor(4);
     ImGui::PopFont();
 }
 

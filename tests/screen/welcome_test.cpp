@@ -1,0 +1,240 @@
+// The welcome page in the real window on the virtual display: the drop zone's place and border,
+// files dragged over it, a dropped folder, and the recent scans after a restart.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "screen/screen_support.h"
+#include "screen/window_image_support.h"
+#include "screen/xdnd_support.h"
+
+namespace moss::screen {
+namespace {
+
+using std::chrono::seconds;
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+constexpr unsigned kBackground = 0x0F172A;  // bg of the dark set
+constexpr unsigned kSurface = 0x1E293B;
+constexpr unsigned kIdleBorder = 0x475569;
+constexpr unsigned kDragBorder = 0x22D3EE;
+
+// The drop zone's rectangle as found in a screenshot: the run of non-background pixels down
+// the column x = 330, which crosses nothing but the zone below the tab strip.
+struct ZoneRows {
+    int top = 0;
+    int bottom = 0;
+};
+
+std::optional<ZoneRows> find_zone(const WindowImage& image) {
+    std::optional<ZoneRows> zone;
+    for (int y = 60; y < image.height; ++y) {
+        if (image.at(330, y) == kBackground) {
+            if (zone) {
+                break;
+            }
+            continue;
+        }
+        zone = zone ? ZoneRows{zone->top, y} : ZoneRows{y, y};
+    }
+    return zone;
+}
+
+// The page has been drawn: the zone is there with its full height.
+bool zone_drawn(const WindowImage& image) {
+    const auto zone = find_zone(image);
+    return zone && zone->bottom - zone->top + 1 == 292;
+}
+
+// The x positions of the top edge's pixels in the colour, between the cut corners.
+std::set<int> top_edge_pixels(const WindowImage& image, int top, unsigned color) {
+    std::set<int> xs;
+    for (int x = 322; x < 878; ++x) {
+        if (image.at(x, top) == color) {
+            xs.insert(x);
+        }
+    }
+    return xs;
+}
+
+class WelcomeOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        display_ = display;
+    }
+
+    // Starts the program and waits until its page shows the drop zone with the pointer away.
+    std::unique_ptr<Program> start(std::vector<std::string> args = {}) {
+        auto program = std::make_unique<Program>(home_, display_, std::move(args));
+        window_ = find_window(program->pid()).value_or(0);
+        EXPECT_NE(window_, 0u) << program->read_stderr();
+        run("xdotool mousemove --window " + std::to_string(window_) + " 5 790");
+        return program;
+    }
+
+    std::optional<WindowImage> grab() { return grab_window(window_, kWidth, kHeight); }
+
+    // Polls screenshots until `check` holds for one; that one is kept in `last_`.
+    template <class F>
+    bool until_image(F check) {
+        return eventually([&] {
+            last_ = grab();
+            return last_ && check(*last_);
+        });
+    }
+
+    std::filesystem::path history_index() const {
+        return home_.path() / ".local/share/mossgrange/history/index.json";
+    }
+
+    void close(Program& program) {
+        ASSERT_TRUE(request_close(window_));
+        ASSERT_TRUE(program.wait_exit(seconds(20)).has_value());
+    }
+
+    std::string display_;
+    testing::TempDir home_;
+    unsigned long window_ = 0;
+    std::optional<WindowImage> last_;
+};
+
+TEST_F(WelcomeOnScreen, FirstStartShowsTheZoneAloneWithAnIdleBorder) {
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(until_image([](const WindowImage& image) {
+        return zone_drawn(image) && image.at(323, find_zone(image)->top) == kIdleBorder;
+    }));
+    const WindowImage& image = *last_;
+    const ZoneRows zone = *find_zone(image);
+    EXPECT_EQ(zone.bottom - zone.top + 1, 292);
+    const int middle = (zone.top + zone.bottom) / 2;
+    // Nothing else lies on the zone's middle row to the left and right of its content.
+    EXPECT_EQ(image.at(311, middle), kBackground);
+    EXPECT_NE(image.at(312, middle), kBackground);
+    EXPECT_EQ(image.at(330, middle), kSurface);
+    EXPECT_NE(image.at(887, middle), kBackground);
+    EXPECT_EQ(image.at(888, middle), kBackground);
+    // Idle dashes: 1 px, 6 on and 4 off from 8 px past the corner.
+    EXPECT_EQ(image.at(323, zone.top + 1), kSurface);
+    EXPECT_NE(image.at(328, zone.top), kIdleBorder);
+    EXPECT_EQ(image.at(333, zone.top), kIdleBorder);
+    // No history yet: nothing below the zone (its last row of corner smoothing aside).
+    for (int y = zone.bottom + 2; y < kHeight; ++y) {
+        ASSERT_FALSE(row_extent(image, y, kBackground).has_value()) << "row " << y;
+    }
+    close(*program);
+}
+
+TEST_F(WelcomeOnScreen, FilesDraggedOverTheWindowMoveTheDashesUntilTheyLeave) {
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(until_image(zone_drawn));
+    const int top = find_zone(*last_)->top;
+
+    XdndSource source;
+    ASSERT_TRUE(source.connected());
+    const auto info = window_info(window_);
+    ASSERT_TRUE(info.has_value());
+    // Far from the zone, near the window's bottom-left corner.
+    source.enter(window_, info->x + 40, info->y + 760);
+
+    // 2-px accent dashes of 8 px, and a pattern that moves between two screenshots.
+    ASSERT_TRUE(until_image([&](const WindowImage& image) {
+        const auto xs = top_edge_pixels(image, top, kDragBorder);
+        return !xs.empty() && top_edge_pixels(image, top + 1, kDragBorder) == xs;
+    })) << std::hex
+        << last_->at(323, top) << " " << last_->at(323, top + 1) << " " << last_->at(323, top + 2)
+        << " " << last_->at(330, top) << " " << last_->at(340, top) << " top " << std::dec << top;
+    const std::set<int> first = top_edge_pixels(*last_, top, kDragBorder);
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        const auto xs = top_edge_pixels(image, top, kDragBorder);
+        return !xs.empty() && xs != first;
+    }));
+
+    source.leave();
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return top_edge_pixels(image, top, kDragBorder).empty() &&
+               image.at(323, top) == kIdleBorder;
+    }));
+    close(*program);
+}
+
+TEST_F(WelcomeOnScreen, ADroppedFolderIsScanned) {
+    testing::TempDir folder;
+    folder.file("inner/a.bin", 4096);
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(until_image(zone_drawn));
+
+    XdndSource source;
+    ASSERT_TRUE(source.connected());
+    const auto info = window_info(window_);
+    ASSERT_TRUE(info.has_value());
+    source.enter(window_, info->x + 600, info->y + 400);
+    // A file manager names a folder with a trailing slash, and the toolkit passes it on.
+    ASSERT_TRUE(source.drop(folder.text() + "/", seconds(20)));
+    // The finished scan of the active tab is saved to the history under the folder's own path.
+    const std::string saved_path = "\"root_path\": \"" + folder.text() + "\"";
+    EXPECT_TRUE(eventually([&] {
+        return testing::read_text(history_index()).find(saved_path) != std::string::npos;
+    })) << testing::read_text(history_index());
+    close(*program);
+}
+
+TEST_F(WelcomeOnScreen, AScanThenARestartShowsOneCardAndShowAllOpensThePanel) {
+    testing::TempDir folder;
+    folder.file("data.bin", 10000);
+    {
+        auto program = start({folder.text()});
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(eventually([&] {
+            return testing::read_text(history_index()).find("root_path") != std::string::npos;
+        }));
+        close(*program);
+    }
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    // One 672-px card, centred: from x 264 to 935, below the zone and the section's header.
+    auto card_rows = [](const WindowImage& image) {
+        std::vector<int> rows;
+        const auto zone = find_zone(image);
+        for (int y = zone ? zone->bottom + 1 : kHeight; y < kHeight; ++y) {
+            if (row_extent(image, y, kBackground) == std::make_pair(264, 935) &&
+                image.at(300, y) == kSurface) {
+                rows.push_back(y);
+            }
+        }
+        return rows;
+    };
+    ASSERT_TRUE(until_image([&](const WindowImage& image) { return !card_rows(image).empty(); }));
+    const std::vector<int> rows = card_rows(*last_);
+    // Rounded corners take a few rows off the 56 at the card's edges.
+    EXPECT_GE(rows.size(), 44u);
+    EXPECT_LE(rows.size(), 56u);
+    EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(rows.size())) << "one card only";
+
+    // "Show All" sits at the right end of the header row, 12 px above the card plus the row.
+    const WindowImage before = *last_;
+    const int link_y = rows.front() - 12 - 12 - 4;
+    run("xdotool mousemove --window " + std::to_string(window_) + " 886 " + std::to_string(link_y) +
+        " click 1");
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        int changed = 0;
+        for (int y = 60; y < 700; y += 4) {
+            for (int x = kWidth - 390; x < kWidth; x += 4) {
+                changed += image.at(x, y) != before.at(x, y);
+            }
+        }
+        return changed > 100;
+    })) << "the history strip did not appear";
+    close(*program);
+}
+
+}  // namespace
+}  // namespace moss::screen
