@@ -179,6 +179,9 @@ class Tree {
     std::size_t count_ = 0;
 };
 
+// The value a view measures a node by: its size or its size on disk.
+std::uint64_t node_value(NodeRef node, SizeMode mode);
+
 // The absolute path of a node: the root path's parent joined with the node path, or the node path
 // alone when there is no root path or it has no parent.
 std::filesystem::path node_full_path(const Tree& tree,

@@ -8,6 +8,10 @@
 
 namespace moss {
 
+std::uint64_t node_value(NodeRef node, SizeMode mode) {
+    return mode == SizeMode::FileSize ? node.size() : node.disk_size();
+}
+
 using namespace tree_layout;
 
 std::optional<NodeRef> Tree::root_node() const {
@@ -114,8 +118,7 @@ void Tree::collect_items_of_kind(const std::optional<std::filesystem::path>& roo
             continue;
         }
         if (node.is_dir() == want_dirs && index != shown) {
-            const std::uint64_t value =
-                size_mode == SizeMode::FileSize ? node.size() : node.disk_size();
+            const std::uint64_t value = node_value(node, size_mode);
             if (value != 0) {
                 const std::filesystem::path rel = node_path(index);
                 const std::filesystem::path full = base ? *base / rel : rel;

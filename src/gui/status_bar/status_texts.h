@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "gui/scanning_dots.h"
 #include "scanner/filesystem_info.h"
 #include "scanner/scan_types.h"
 
 namespace moss {
-
-// "", ".", "..", "..." by the toolkit's input time in seconds: a new step every 400 ms.
-std::string_view scanning_dots(double time_seconds);
 
 // How long the tab's scan took: the duration loaded with a saved result, else end − start of a
 // scan run in this tab (0 when the end lies before the start), else none (also while it runs).

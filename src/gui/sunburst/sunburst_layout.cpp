@@ -20,10 +20,6 @@ struct Placed {
 
 }  // namespace
 
-std::uint64_t node_value(NodeRef node, SizeMode mode) {
-    return mode == SizeMode::FileSize ? node.size() : node.disk_size();
-}
-
 void layout_sunburst(const SunburstLayoutParams& params, const Tree& tree, ChildList children,
                      std::uint64_t parent_value, float start, float sweep, std::uint64_t depth,
                      float inner_radius, float ring_width, std::vector<SunburstSegment>& out,

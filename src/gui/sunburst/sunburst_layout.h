@@ -10,9 +10,6 @@
 
 namespace moss {
 
-// The node's value in the tab's size mode.
-std::uint64_t node_value(NodeRef node, SizeMode mode);
-
 struct SunburstLayoutParams {
     std::uint64_t max_depth = 5;
     float min_sweep = 0.01f;

@@ -50,10 +50,6 @@ std::uint32_t area_bucket(float area) {
     return std::max<std::uint32_t>(1, bucket);
 }
 
-std::uint64_t node_value(NodeRef node, SizeMode mode) {
-    return mode == SizeMode::FileSize ? node.size() : node.disk_size();
-}
-
 std::vector<ChildItem> visible_children(const ChildSource& source, std::uint64_t node) {
     std::vector<ChildItem> out;
     const Tree& tree = source.tree;

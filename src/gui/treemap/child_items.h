@@ -36,9 +36,6 @@ inline std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
 // Cache bucket of an area: areas within one 500-square-pixel step share it; never below 1.
 std::uint32_t area_bucket(float area);
 
-// The node's value under the size mode.
-std::uint64_t node_value(NodeRef node, SizeMode mode);
-
 // Children shown under the filters, in children order; folders always pass.
 std::vector<ChildItem> visible_children(const ChildSource& source, std::uint64_t node);
 

@@ -6,11 +6,7 @@
 #include "util/utf8.h"
 
 namespace moss {
-namespace {
-
-constexpr std::string_view kDots[] = {"", ".", "..", "..."};
-
-}  // namespace
+namespace {}  // namespace
 
 std::string scan_elapsed_text(std::chrono::steady_clock::duration elapsed) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
@@ -36,14 +32,6 @@ std::string shorten_scan_path(std::string_view path) {
     out += "...";
     out += path.substr(tail_start);
     return out;
-}
-
-std::string_view scanning_dots(double input_time_seconds) {
-    const double steps = std::floor(input_time_seconds * 1000.0 / 400.0);
-    if (!(steps >= 0.0) || !std::isfinite(steps)) {
-        return kDots[0];
-    }
-    return kDots[static_cast<std::size_t>(std::fmod(steps, 4.0))];
 }
 
 std::string count_word_from_label(std::string_view label) {

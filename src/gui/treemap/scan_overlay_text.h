@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "gui/scanning_dots.h"
+
 namespace moss {
 
 // "m:ss" of whole minutes (not padded) and the remaining seconds.
@@ -12,9 +14,6 @@ std::string scan_elapsed_text(std::chrono::steady_clock::duration elapsed);
 
 // The path whole up to 60 characters, else its first 20, "..." and its last 37.
 std::string shorten_scan_path(std::string_view path);
-
-// "", ".", "..", "..." changing every 400 ms of input time.
-std::string_view scanning_dots(double input_time_seconds);
 
 // A label such as "Files:" as a lower-case word without trailing colons: "files".
 std::string count_word_from_label(std::string_view label);
