@@ -58,6 +58,13 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     EXPECT_NE(index.find("\"total_size\": 4000"), std::string::npos) << index;
     EXPECT_NE(index.find("\"file_count\": 2"), std::string::npos) << index;
     EXPECT_NE(index.find("\"dir_count\": 2"), std::string::npos) << index;
+    // The console mode counts the same folder alike.
+    const std::string console =
+        run(std::string(MOSS_EXECUTABLE) + " --cli -f json '" + data.text() + "'");
+    for (const char* key : {"\"total_size\": ", "\"file_count\": ", "\"dir_count\": "}) {
+        ASSERT_TRUE(number_after(console, key).has_value()) << key << console;
+        EXPECT_EQ(number_after(console, key), number_after(index, key)) << key << console;
+    }
     std::size_t saved_scans = 0;
     for (const auto& entry : std::filesystem::directory_iterator(history)) {
         saved_scans += entry.path().extension() == ".bin" ? 1 : 0;
