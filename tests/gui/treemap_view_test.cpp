@@ -16,15 +16,10 @@ namespace moss {
 namespace {
 
 using std::chrono::milliseconds;
+using test::numbered;
 using test::TreeMaker;
 
 const Instant T0 = Instant() + std::chrono::hours(1);
-
-std::string numbered(const char* prefix, int i) {
-    std::string s(prefix);
-    s.append(std::to_string(i));
-    return s;
-}
 
 struct Pointer {
     float x = -FLT_MAX;
@@ -346,11 +341,7 @@ int brown_vertices_in(Rect r) {
 // between the two fold limits: its Other block is painted and hovered with the inner area.
 TEST_F(TreemapFrames, OtherBlockOfAnExpandedFolderIsPaintedAndHovered) {
     TreeMaker t;
-    const NodeIndex d = t.folder(0, "D", 1'200'000);
-    t.file(d, "big", 1'200'000 - 20 * 1050);
-    for (int i = 0; i < 20; ++i) {
-        t.file(d, numbered("f", i), 1050);
-    }
+    const NodeIndex d = t.folder_between_fold_limits();
     use_tree(std::move(t));
     tab().expanded_dirs.insert(d);
     const Rect view{0, 0, 400, 300};
