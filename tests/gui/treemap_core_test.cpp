@@ -14,14 +14,8 @@
 namespace moss {
 namespace {
 
+using test::numbered;
 using test::TreeMaker;
-
-// (Built with append: g++ 12 warns falsely on `"x" + std::to_string(i)`.)
-std::string numbered(const char* prefix, int i) {
-    std::string s(prefix);
-    s.append(std::to_string(i));
-    return s;
-}
 
 TEST(NameFilters, CategoriesAndGlobs) {
     struct Case {

@@ -13,6 +13,7 @@ namespace moss {
 namespace {
 
 using std::chrono::milliseconds;
+using test::numbered;
 using test::TreeMaker;
 
 const Instant T0 = Instant() + std::chrono::hours(1);
@@ -22,12 +23,6 @@ TabState tab_with(TreeMaker maker) {
     tab.tree = std::move(maker.tree);
     tab.size_mode = SizeMode::FileSize;
     return tab;
-}
-
-std::string numbered(const char* prefix, int i) {
-    std::string s(prefix);
-    s.append(std::to_string(i));
-    return s;
 }
 
 TEST(TreemapCaches, SameBucketAnswersFromTheFirstCall) {
@@ -243,14 +238,7 @@ TEST(HitTests, NarrowExpandedFolderIsNotEntered) {
 // area buckets, holding files between the two fold limits.
 TEST(HitTests, OtherBlockOfANestedFolderUsesTheInnerRectangle) {
     TreeMaker t;
-    const NodeIndex d = t.folder(0, "D", 1'200'000);
-    // Cell 400×300 (area 120,000, bucket 240), inner 396×275 (area 108,900, bucket 218).
-    // Total 1,200,000 bytes: cell limit 1,000 and inner limit ~1,101.9, so files of 1,050 bytes
-    // fold only in the inner rectangle.
-    t.file(d, "big", 1'200'000 - 20 * 1050);
-    for (int i = 0; i < 20; ++i) {
-        t.file(d, numbered("f", i), 1050);
-    }
+    const NodeIndex d = t.folder_between_fold_limits();
     TabState tab = tab_with(std::move(t));
     tab.expanded_dirs.insert(d);
     tab.expanded_others.insert(d);

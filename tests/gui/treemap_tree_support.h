@@ -9,6 +9,13 @@
 
 namespace moss::test {
 
+// "f12" from ("f", 12). (Built with append: g++ 12 warns falsely on `"f" + std::to_string(i)`.)
+inline std::string numbered(const char* prefix, int i) {
+    std::string s(prefix);
+    s.append(std::to_string(i));
+    return s;
+}
+
 struct TreeMaker {
     Tree tree;
 
@@ -35,6 +42,18 @@ struct TreeMaker {
 
     NodeIndex file(NodeIndex parent, const std::string& name, std::uint64_t size) {
         return file(parent, name, size, size);
+    }
+
+    // A 1,200,000-byte folder under the root holding one big file and twenty of 1,050 bytes. Laid
+    // out alone in 400×300 (area 120,000: fold limit 1,000), the files stay; in its inner
+    // rectangle 396×275 (area 108,900: limit ~1,101.9) they fold into an Other block.
+    NodeIndex folder_between_fold_limits() {
+        const NodeIndex d = folder(0, "D", 1'200'000);
+        file(d, "big", 1'200'000 - 20 * 1050);
+        for (int i = 0; i < 20; ++i) {
+            file(d, numbered("f", i), 1050);
+        }
+        return d;
     }
 
   private:

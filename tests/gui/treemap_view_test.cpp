@@ -16,15 +16,10 @@ namespace moss {
 namespace {
 
 using std::chrono::milliseconds;
+using test::numbered;
 using test::TreeMaker;
 
 const Instant T0 = Instant() + std::chrono::hours(1);
-
-std::string numbered(const char* prefix, int i) {
-    std::string s(prefix);
-    s.append(std::to_string(i));
-    return s;
-}
 
 struct Pointer {
     float x = -FLT_MAX;
@@ -315,6 +310,55 @@ TEST_F(TreemapFrames, DegenerateTreesDrawNoNaN) {
     frame(T0 + milliseconds(600), Pointer{cx(rh), cy(rh)}, Rect{0, 0, 1000, 700}, true);
     EXPECT_TRUE(draw_data_is_sound(ImGui::GetDrawData(), false));
     EXPECT_TRUE(tab().expanded_dirs.count(huge) == 0);
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+// Vertices drawn inside a rectangle in the Other block's brown (red above green above blue,
+// red below 140).
+int brown_vertices_in(Rect r) {
+    int count = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            const int red = static_cast<int>((v.col >> IM_COL32_R_SHIFT) & 0xFF);
+            const int green = static_cast<int>((v.col >> IM_COL32_G_SHIFT) & 0xFF);
+            const int blue = static_cast<int>((v.col >> IM_COL32_B_SHIFT) & 0xFF);
+            if (v.pos.x >= r.min_x && v.pos.x <= r.max_x && v.pos.y >= r.min_y &&
+                v.pos.y <= r.max_y && red > green && green >= blue && red < 140 && red > 30) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// An expanded folder whose cell and inner rectangle fall in different area buckets, with files
+// between the two fold limits: its Other block is painted and hovered with the inner area.
+TEST_F(TreemapFrames, OtherBlockOfAnExpandedFolderIsPaintedAndHovered) {
+    TreeMaker t;
+    const NodeIndex d = t.folder_between_fold_limits();
+    use_tree(std::move(t));
+    tab().expanded_dirs.insert(d);
+    const Rect view{0, 0, 400, 300};
+    frame(T0, {}, view, true);
+    const Rect inner = inner_rect(cell_of(d));
+    Rect other;
+    for (const TreemapItem& item : treemap_layout(tab(), d, inner)) {
+        if (item.id == OTHER_ITEM_ID) {
+            other = item.rect;
+        }
+    }
+    ASSERT_GT(other.width(), 0.0f) << "the inner layout holds an Other block";
+    EXPECT_GT(brown_vertices_in(other), 0);
+    frame(T0 + milliseconds(10), Pointer{cx(other), cy(other)}, view, true);
+    ASSERT_TRUE(tab().treemap_hover);
+    EXPECT_EQ(*tab().treemap_hover, (CellRef{OTHER_ITEM_ID, d}));
+    EXPECT_GT(brown_vertices_in(other), 0);
 }
 
 }  // namespace
