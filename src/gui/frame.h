@@ -70,6 +70,9 @@ struct LayeredWindow {
     unsigned window_id = 0;
 };
 
+// Pointer shapes the toolkit has none of; the shell draws them when a frame asks.
+enum class ShellCursor : std::uint8_t { OpenHand, ClosedHand };
+
 struct Frame {
     Instant now;                                     // monotonic, read once per frame
     std::chrono::system_clock::time_point wall_now;  // wall clock, read once per frame
@@ -84,6 +87,8 @@ struct Frame {
     // Files are being dragged over the window.
     bool files_hovering = false;
     std::vector<LayeredWindow> layered_windows;
+    // A shape for the pointer this frame that wins over the toolkit's own cursor.
+    std::optional<ShellCursor> cursor;
 
     bool pressed(Key key) const {
         return std::any_of(key_presses.begin(), key_presses.end(),

@@ -108,7 +108,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         frame.fonts = &fonts;
         shell->begin_frame();
         app->update(frame);
-        shell->end_frame();
+        shell->end_frame(frame.cursor);
         next = frame.repaint;
     }
     app->on_exit();

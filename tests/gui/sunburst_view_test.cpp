@@ -318,11 +318,11 @@ TEST_F(SunburstFrames, LegendMovesScrollsAndOpensFolders) {
     tab().tree = t.tree;
     tab().current_node = root;
     frame();
-    // Drag the title bar 100 px left and 30 down.
+    // Drag the title bar 100 px left and 30 down: an open hand over it, a closed one held.
     move_to(850, 30);
-    frame();
+    EXPECT_EQ(frame().cursor, ShellCursor::OpenHand);
     ImGui::GetIO().MouseDown[0] = true;
-    frame();
+    EXPECT_EQ(frame().cursor, ShellCursor::ClosedHand);
     move_to(750, 60);
     frame();
     ImGui::GetIO().MouseDown[0] = false;

@@ -122,6 +122,7 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
     std::optional<MenuTarget> menu;
     bool legend_hovered = false;
     bool title_hovered = false;
+    bool title_held = false;
     bool title_dragged = false;
     Vec2 title_delta;
 
@@ -159,7 +160,8 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
         ImGui::InvisibleButton("##legend_title",
                                vec(std::fmax(size.width, 1.0f), kLegendTitleHeight));
         title_hovered = ImGui::IsItemHovered();
-        if (ImGui::IsItemActive() && !ImGui::IsItemActivated()) {
+        title_held = ImGui::IsItemActive();
+        if (title_held && !ImGui::IsItemActivated()) {
             title_dragged = true;
             title_delta = Vec2{io.MouseDelta.x, io.MouseDelta.y};
         }
@@ -263,10 +265,10 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
         ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
     } else if (handles.hovered == LegendEdge::Bottom) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS);
-    } else if (title_dragged) {
-        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);  // the closest to a closed hand
+    } else if (title_held) {
+        frame.cursor = ShellCursor::ClosedHand;
     } else if (title_hovered) {
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        frame.cursor = ShellCursor::OpenHand;
     }
 
     if (title_dragged) {

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/gui/keep_libraries.h"
+#include "platform/gui/svg_raster.h"
 
 namespace moss {
 
@@ -272,6 +273,11 @@ GlfwShell::~GlfwShell() {
     if (ImGui::GetCurrentContext() != nullptr) {
         ImGui::DestroyContext();
     }
+    for (GLFWcursor* shape : hand_cursors_) {
+        if (shape != nullptr) {
+            glfwDestroyCursor(shape);
+        }
+    }
     glfwDestroyWindow(window_);
     {
         // A picker thread may still want to wake us: from now on it must not.
@@ -372,7 +378,46 @@ void GlfwShell::begin_frame() {
     ImGui::NewFrame();
 }
 
-void GlfwShell::end_frame() {
+namespace {
+
+// 16 × 16 hands, white with a dark outline, for the legend's title bar.
+constexpr std::string_view kOpenHandSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+    R"(<path d="M4.5 8V3.5a1 1 0 0 1 2 0V7V2.5a1 1 0 0 1 2 0V7V3a1 1 0 0 1 2 0v4.5V5a1 1 0 0 1 2 0)"
+    R"(v5.5c0 2.5-2 4.5-4.5 4.5S4 13.5 3 12L1.8 9.8a1 1 0 0 1 1.7-1z" fill="#fff" stroke="#000")"
+    R"( stroke-width="0.8"/></svg>)";
+constexpr std::string_view kClosedHandSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+    R"(<path d="M4.5 9V6.5a1 1 0 0 1 2 0V6a1 1 0 0 1 2 0v0.5a1 1 0 0 1 2 0V7a1 1 0 0 1 2 0)"
+    R"(v3.5c0 2.5-2 4.5-4.5 4.5S4.5 13 4 11.5L3.5 10a1 1 0 0 1 1-1z" fill="#fff" stroke="#000")"
+    R"( stroke-width="0.8"/></svg>)";
+
+GLFWcursor* make_cursor(std::string_view svg) {
+    std::optional<RgbaImage> image = svg_to_image(svg, 16);
+    if (!image || image->width == 0 || image->height == 0) {
+        return nullptr;
+    }
+    unpremultiply_alpha(*image);
+    const GLFWimage glfw_image{static_cast<int>(image->width), static_cast<int>(image->height),
+                               image->pixels.data()};
+    return glfwCreateCursor(&glfw_image, static_cast<int>(image->width / 2),
+                            static_cast<int>(image->height / 2));
+}
+
+}  // namespace
+
+void GlfwShell::end_frame(std::optional<ShellCursor> cursor) {
+    if (cursor) {
+        if (!hand_cursors_tried_) {
+            hand_cursors_tried_ = true;
+            hand_cursors_[0] = make_cursor(kOpenHandSvg);
+            hand_cursors_[1] = make_cursor(kClosedHandSvg);
+        }
+        GLFWcursor* shape = hand_cursors_[*cursor == ShellCursor::OpenHand ? 0 : 1];
+        if (shape != nullptr) {
+            glfwSetCursor(window_, shape);
+        }
+    }
     ImGui::Render();
     int width = 0;
     int height = 0;

@@ -14,6 +14,7 @@
 #include "util/result.h"
 
 struct GLFWwindow;
+struct GLFWcursor;
 
 namespace moss {
 
@@ -68,7 +69,8 @@ class GlfwShell {
     void reload_font_texture();
 
     void begin_frame();
-    void end_frame();
+    // Renders the frame; `cursor`, when given, replaces the toolkit's pointer shape.
+    void end_frame(std::optional<ShellCursor> cursor = std::nullopt);
 
     // Called by the window system's callbacks.
     void record_key(int key, int scancode, int action, int mods);
@@ -91,6 +93,9 @@ class GlfwShell {
     unsigned long x11_window_ = 0;
     unsigned long xdnd_atoms_[3] = {};
     std::shared_ptr<WakeLatch> latch_ = std::make_shared<WakeLatch>();
+    // The open and closed hand, made on first use; null when they could not be made.
+    GLFWcursor* hand_cursors_[2] = {};
+    bool hand_cursors_tried_ = false;
 };
 
 }  // namespace moss
