@@ -81,7 +81,11 @@ void show_rename(App& app, Frame& frame) {
         return;
     }
     std::string working = tab.rename->name;
-    const DialogResult result = rename_dialog(current_translations(app.language), frame, working);
+    // Escape cancels before anything is drawn.
+    const DialogResult result =
+        frame.pressed(Key::Escape)
+            ? DialogResult::Cancelled
+            : rename_dialog(current_translations(app.language), frame, working);
     if (!tab.rename) {
         return;
     }

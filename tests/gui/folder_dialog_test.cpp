@@ -1,8 +1,11 @@
 #include "platform/gui/folder_dialog.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -84,6 +87,47 @@ TEST_F(PickerPrograms, ArgumentsAreNeverReadByAShell) {
     EXPECT_EQ(run.outcome, PickerRun::Outcome::Chosen);
     EXPECT_EQ(run.folder, std::filesystem::path("$(touch nope)|a;b|"));
     EXPECT_FALSE(std::filesystem::exists(bin_ / "nope"));
+}
+
+// Whether the process has ended (a zombie nobody has reaped yet counts as ended).
+bool process_ended(pid_t pid) {
+    const std::string stat = testing::read_text("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || close == std::string::npos || close + 2 >= stat.size() ||
+           stat[close + 2] == 'Z';
+}
+
+TEST_F(PickerPrograms, APickerDiesWithTheProgram) {
+    const auto pid_file = bin_ / "picker.pid";
+    fake("zenity", "echo $$ > '" + pid_file.string() + "'; exec /bin/sleep 60");
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        (void)pick_folder();
+        ::_exit(0);
+    }
+    pid_t picker = 0;
+    for (int i = 0; i < 200 && picker == 0; ++i) {
+        const std::string text = testing::read_text(pid_file);
+        if (!text.empty() && text.back() == '\n') {
+            picker = static_cast<pid_t>(std::stol(text));
+        } else {
+            ::usleep(50 * 1000);
+        }
+    }
+    ASSERT_GT(picker, 0);
+    EXPECT_FALSE(process_ended(picker));
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = process_ended(picker);
+        ::usleep(50 * 1000);
+    }
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        ::kill(picker, SIGKILL);
+    }
 }
 
 }  // namespace

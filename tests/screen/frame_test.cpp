@@ -12,28 +12,12 @@ namespace {
 
 using std::chrono::seconds;
 
-class FrameOnScreen : public ::testing::Test {
+class FrameOnScreen : public OnScreen {
   protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        display_ = display;
-    }
-
     // Placed apart from the other screen tests' windows.
     void place_window(int x, int y) {
-        write_config(home_, R"({"theme": "Dark", "language": "English",)"
-                            R"( "legend_size": {"width": 200, "height": 400},)"
-                            R"( "window_state": {"x": )" +
-                                std::to_string(x) + R"(, "y": )" + std::to_string(y) +
-                                R"(, "width": 800, "height": 500,)"
-                                R"( "fullscreen": false, "maximized": false}})");
+        write_config(home_, stored_settings("Dark", x, y, 800, 500, false, false));
     }
-
-    std::string display_;
-    testing::TempDir home_;
 };
 
 TEST_F(FrameOnScreen, CtrlTAndCtrlWChangeTheTabStrip) {
@@ -74,6 +58,13 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     EXPECT_NE(index.find("\"total_size\": 4000"), std::string::npos) << index;
     EXPECT_NE(index.find("\"file_count\": 2"), std::string::npos) << index;
     EXPECT_NE(index.find("\"dir_count\": 2"), std::string::npos) << index;
+    // The console mode counts the same folder alike.
+    const std::string console =
+        run(std::string(MOSS_EXECUTABLE) + " --cli -f json '" + data.text() + "'");
+    for (const char* key : {"\"total_size\": ", "\"file_count\": ", "\"dir_count\": "}) {
+        ASSERT_TRUE(number_after(console, key).has_value()) << key << console;
+        EXPECT_EQ(number_after(console, key), number_after(index, key)) << key << console;
+    }
     std::size_t saved_scans = 0;
     for (const auto& entry : std::filesystem::directory_iterator(history)) {
         saved_scans += entry.path().extension() == ".bin" ? 1 : 0;

@@ -154,6 +154,26 @@ std::optional<WindowInfo> window_info(unsigned long window) {
                       static_cast<int>(*h)};
 }
 
+std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
+                            bool maximized) {
+    std::ostringstream json;
+    json << R"({"theme": ")" << theme << R"(", "language": null,)"
+         << R"( "legend_size": {"width": 200, "height": 400},)"
+         << R"( "window_state": {"x": )" << x << ", \"y\": " << y << ", \"width\": " << width
+         << ", \"height\": " << height << ", \"fullscreen\": " << std::boolalpha << fullscreen
+         << ", \"maximized\": " << maximized << "}}";
+    return json.str();
+}
+
+void OnScreen::SetUp() {
+    const char* display = ::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    display_ = display;
+    ASSERT_FALSE(home_.path().empty());
+}
+
 bool send_keys(unsigned long window, const std::string& keys) {
     const std::string command =
         "xdotool key --window " + std::to_string(window) + " " + keys + " && echo sent";

@@ -10,13 +10,28 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/temp_dir.h"
 
 namespace moss::screen {
 
+// A test of the real program on the display named by DISPLAY (skipped without one), with a
+// temporary home for its settings and history.
+class OnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    std::string display_;
+    testing::TempDir home_;
+};
+
 // The settings file of the program run with `home` as its HOME.
 std::filesystem::path config_file(const testing::TempDir& home);
 void write_config(const testing::TempDir& home, const std::string& json);
+// Settings with the given theme and window state, the rest at their defaults.
+std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
+                            bool maximized);
 
 // The program started with HOME set to the temporary home, the XDG folders unset and the
 // given display (none: DISPLAY unset). Killed at the end if still running.
