@@ -80,10 +80,7 @@ class PanelsOnScreen : public ::testing::Test {
         }
         display_ = display;
         // Along the top of the screen, apart from the other screen tests' windows.
-        write_config(home_, R"({"theme": "Dark", "language": "English",)"
-                            R"( "legend_size": {"width": 200, "height": 400},)"
-                            R"( "window_state": {"x": 20, "y": 0, "width": 1300,)"
-                            R"( "height": 300, "fullscreen": false, "maximized": false}})");
+        write_config(home_, stored_settings("Dark", 20, 0, kWidth, kHeight, false, false));
         data_.file("notes.txt", 5000);
         data_.file("inner/big.bin", 150000);
     }
