@@ -42,6 +42,19 @@ std::optional<ZoneRows> find_zone(const WindowImage& image) {
     return zone;
 }
 
+// The rows of the recent-scan cards: 672 px wide and centred, from x 264 to 935, below the zone.
+std::vector<int> card_rows(const WindowImage& image) {
+    std::vector<int> rows;
+    const auto zone = find_zone(image);
+    for (int y = zone ? zone->bottom + 1 : kHeight; y < kHeight; ++y) {
+        if (row_extent(image, y, kBackground) == std::make_pair(264, 935) &&
+            image.at(300, y) == kSurface) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
 // The page has been drawn: the zone is there with its full height.
 bool zone_drawn(const WindowImage& image) {
     const auto zone = find_zone(image);
@@ -201,17 +214,6 @@ TEST_F(WelcomeOnScreen, AScanThenARestartShowsOneCardAndShowAllOpensThePanel) {
     auto program = start();
     ASSERT_NE(window_, 0u);
     // One 672-px card, centred: from x 264 to 935, below the zone and the section's header.
-    auto card_rows = [](const WindowImage& image) {
-        std::vector<int> rows;
-        const auto zone = find_zone(image);
-        for (int y = zone ? zone->bottom + 1 : kHeight; y < kHeight; ++y) {
-            if (row_extent(image, y, kBackground) == std::make_pair(264, 935) &&
-                image.at(300, y) == kSurface) {
-                rows.push_back(y);
-            }
-        }
-        return rows;
-    };
     ASSERT_TRUE(until_image([&](const WindowImage& image) { return !card_rows(image).empty(); }));
     const std::vector<int> rows = card_rows(*last_);
     // Rounded corners take a few rows off the 56 at the card's edges.
@@ -233,6 +235,88 @@ TEST_F(WelcomeOnScreen, AScanThenARestartShowsOneCardAndShowAllOpensThePanel) {
         }
         return changed > 100;
     })) << "the history strip did not appear";
+    close(*program);
+}
+
+}  // namespace
+}  // namespace moss::screen
+
+namespace moss::screen {
+namespace {
+
+// The history strip of a 1200-px window: its cards run from x 816 to 1183; the search box's
+// middle line is at y 80.
+constexpr int kStripCardX = 820;
+constexpr unsigned kCardFill = 0x0F172A;  // cards of the dark set
+
+// The top rows of the strip's cards, found down the column x = 820 (left of their icons and
+// texts) below the search row.
+std::vector<int> strip_card_tops(const WindowImage& image) {
+    std::vector<int> tops;
+    bool in_card = false;
+    for (int y = 120; y < 740; ++y) {
+        const bool card = image.at(kStripCardX, y) == kCardFill;
+        if (card && !in_card) {
+            tops.push_back(y);
+        }
+        in_card = card;
+    }
+    return tops;
+}
+
+TEST_F(WelcomeOnScreen, HistoryPanelSearchesClearsAndAsksBeforeDeleting) {
+    testing::TempDir first;
+    first.file("one.bin", 1000);
+    testing::TempDir second;
+    second.file("two.bin", 2000);
+    for (const testing::TempDir* folder : {&first, &second}) {
+        auto program = start({folder->text()});
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(eventually([&] {
+            return testing::read_text(history_index()).find(folder->text()) != std::string::npos;
+        }));
+        close(*program);
+    }
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(until_image([](const WindowImage& image) { return !card_rows(image).empty(); }));
+    const std::string window = std::to_string(window_);
+    // "Show All", at the right end of the row above the first card, opens the strip.
+    run("xdotool mousemove --window " + window + " 886 " +
+        std::to_string(card_rows(*last_).front() - 28) + " click 1");
+    ASSERT_TRUE(
+        until_image([](const WindowImage& image) { return strip_card_tops(image).size() == 2; }));
+    // Both scans are from today: one group header above the first card, none between the two
+    // (88-px cards 12 px apart, plus the toolkit's 4-px spacing after each of the two items).
+    const std::vector<int> tops = strip_card_tops(*last_);
+    EXPECT_EQ(tops[1] - tops[0], 108);
+
+    run("xdotool mousemove --window " + window + " 900 80 click 1");
+    // The end of the second folder's own name, which the first one's path does not hold.
+    const std::string name = second.path().filename().string();
+    const std::string query = name.substr(name.size() - std::min<std::size_t>(6, name.size()));
+    ASSERT_EQ(first.text().find(query), std::string::npos);
+    run("xdotool type --delay 50 '" + query + "'");
+    EXPECT_TRUE(until_image([](const WindowImage& image) {
+        return strip_card_tops(image).size() == 1;
+    })) << "the search did not narrow the list";
+    // The clear icon at the box's right end restores every entry.
+    run("xdotool mousemove --window " + window + " 1163 80 click 1");
+    EXPECT_TRUE(until_image([](const WindowImage& image) {
+        return strip_card_tops(image).size() == 2;
+    })) << "the clear icon did not restore the list";
+
+    // A card's delete square, 26 px before its right end, asks for a confirmation over a
+    // darkened window.
+    const WindowImage before = *last_;
+    const int middle = tops[0] + 44;
+    run("xdotool mousemove --window " + window + " 1000 " + std::to_string(middle) +
+        " sleep 0.3 mousemove --window " + window + " 1157 " + std::to_string(middle) +
+        " sleep 0.3 click 1");
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(100, 700) != before.at(100, 700) && strip_card_tops(image).size() != 2;
+    })) << "no confirmation";
+    EXPECT_EQ(testing::read_text(history_index()).find(second.text()) != std::string::npos, true);
     close(*program);
 }
 

@@ -34,10 +34,10 @@ TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     EXPECT_EQ(number_after(icon, ", "), 64) << icon;
     EXPECT_EQ(std::count(icon.begin(), icon.end(), ','), 2 + 64 * 64 - 1);
 
-    // No settings: the System theme, drawn with the dark background.
+    // No settings: the System theme, drawn with the dark background (below the welcome page).
     unsigned seen = 0;
     EXPECT_TRUE(eventually([&] {
-        seen = window_pixel(*window, 600, 400).value_or(0);
+        seen = window_pixel(*window, 60, 700).value_or(0);
         return seen == 0x0F172Au;
     })) << std::hex
         << seen;
