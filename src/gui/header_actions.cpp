@@ -59,13 +59,17 @@ void show_rename(App& app, Frame& frame) {
         return;
     }
     std::string working = tab.rename->name;
-    const DialogResult result = rename_dialog(current_translations(app.language), frame, working);
+    // Escape cancels before anything is drawn.
+    const DialogResult result =
+        frame.pressed(Key::Escape)
+            ? DialogResult::Cancelled
+            : rename_dialog(current_translations(app.language), frame, working);
     if (!tab.rename) {
         return;
     }
     tab.rename->name = working;
     if (result == DialogResult::Confirmed) {
-        rename_node(tab, tab.rename->node, working, app.toasts, frame.now);
+        (void)rename_node(tab, tab.rename->node, working, app.toasts, frame.now);
     }
     if (result != DialogResult::Undecided) {
         tab.rename.reset();

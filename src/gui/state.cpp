@@ -303,17 +303,16 @@ std::optional<CellRef> TabState::take_due_click(Instant now) {
 }
 
 void TabState::toggle_dir_expanded(NodeIndex node, Instant now) {
-    if (!expanded_dirs.erase(node)) {
-        expanded_dirs.insert(node);
-    }
-    laid_out_rect.reset();
-    relayout_due = true;
-    layout_clock = now - kNavigationHeadStart;
+    toggle_expanded(expanded_dirs, node, now);
 }
 
 void TabState::toggle_other_expanded(NodeIndex folder, Instant now) {
-    if (!expanded_others.erase(folder)) {
-        expanded_others.insert(folder);
+    toggle_expanded(expanded_others, folder, now);
+}
+
+void TabState::toggle_expanded(std::unordered_set<NodeIndex>& set, NodeIndex id, Instant now) {
+    if (!set.erase(id)) {
+        set.insert(id);
     }
     laid_out_rect.reset();
     relayout_due = true;

@@ -162,6 +162,7 @@ struct TabState {
 
   private:
     void refresh_after_navigation(Instant now);
+    void toggle_expanded(std::unordered_set<NodeIndex>& set, NodeIndex id, Instant now);
     void clear_node_interaction();
 };
 

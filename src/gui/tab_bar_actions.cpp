@@ -10,18 +10,6 @@
 namespace moss {
 namespace {
 
-Slot theme_name_slot(Theme theme) {
-    switch (theme) {
-        case Theme::Light:
-            return Slot::theme_light;
-        case Theme::Dark:
-            return Slot::theme_dark;
-        case Theme::System:
-            break;
-    }
-    return Slot::theme_system;
-}
-
 void set_theme(App& app, Theme theme, Instant now) {
     app.theme = theme;
     const bool dark = theme_is_dark(theme, app.system_dark);
@@ -55,6 +43,18 @@ void set_interface_language(App& app, Language language, Instant now) {
 }
 
 }  // namespace
+
+Slot theme_name_slot(Theme theme) {
+    switch (theme) {
+        case Theme::Light:
+            return Slot::theme_light;
+        case Theme::Dark:
+            return Slot::theme_dark;
+        case Theme::System:
+            break;
+    }
+    return Slot::theme_system;
+}
 
 void apply_tab_bar_action(App& app, const TabBarAction& action, Instant now) {
     std::visit(

@@ -7,6 +7,7 @@
 
 #include "gui/color.h"
 #include "gui/layers.h"
+#include "gui/tab_bar_actions.h"
 #include "gui/tab_title.h"
 
 namespace moss {
@@ -156,15 +157,7 @@ Icon theme_icon(Theme theme) {
 }
 
 std::string_view theme_text(const Translations& texts, Theme theme) {
-    switch (theme) {
-        case Theme::Light:
-            return texts.text(Slot::theme_light);
-        case Theme::Dark:
-            return texts.text(Slot::theme_dark);
-        case Theme::System:
-            break;
-    }
-    return texts.text(Slot::theme_system);
+    return texts.text(theme_name_slot(theme));
 }
 
 void theme_toggle(StripPainter& p, float x, std::optional<TabBarAction>& action) {

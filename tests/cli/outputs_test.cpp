@@ -14,18 +14,8 @@ namespace {
 const std::string RULE =
     "──────────────────────────────────────────────────────────────────────────────\n";
 
+using test::file_node;
 using test::folder;
-
-Node file(std::string name, NodeIndex parent, std::uint64_t size, std::uint64_t disk) {
-    Node node;
-    node.name = std::move(name);
-    node.size = size;
-    node.disk_size = disk;
-    node.file_count = 1;
-    node.parent = parent;
-    node.state = NodeState::done();
-    return node;
-}
 
 // A root holding files of the given sizes, in index order 1, 2, ...
 Tree flat_tree(const std::vector<std::uint64_t>& sizes) {
@@ -41,7 +31,8 @@ Tree flat_tree(const std::vector<std::uint64_t>& sizes) {
     root.file_count = sizes.size();
     tree.push_node(root);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        tree.push_node(file(std::string("f").append(std::to_string(i + 1)), 0, sizes[i], sizes[i]));
+        tree.push_node(
+            file_node(std::string("f").append(std::to_string(i + 1)), 0, sizes[i], sizes[i]));
     }
     return tree;
 }
@@ -128,9 +119,9 @@ TEST(Outputs, JsonChildrenKeepLinkOrderAndCarryCountsOnlyForFolders) {
     broken.state = NodeState::error("Permission denied (os error 13)");
     tree.push_node(broken);
     tree.push_node(
-        file("a\x01"
-             "b\xFF",
-             0, 10, 4096));
+        file_node("a\x01"
+                  "b\xFF",
+                  0, 10, 4096));
     const auto json = json_text(build_cli_json(tree, 0, "/x/\"q\"", (ScanMillis{1} << 64) + 5));
     ASSERT_TRUE(json.has_value());
     EXPECT_EQ(*json,

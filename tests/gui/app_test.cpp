@@ -1,5 +1,7 @@
 #include "gui/mod.h"
 
+#include "app_frames_support.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -64,55 +66,11 @@ TEST(UsableWindowState, KeepsSaneValuesAndMendsOthers) {
 namespace moss {
 namespace {
 
-// Headless frames: a toolkit context with a built font atlas and no window.
-class AppFrames : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1200, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-    }
-    void TearDown() override { ImGui::DestroyContext(); }
-
-    void store_settings(const std::string& json) {
-        testing::write_text(home_ / "config/mossgrange/config.json", json);
-    }
-
-    Frame run_frame(App& app, Instant now, WindowGeometry geometry = {}) {
-        Frame frame;
-        frame.now = now;
-        frame.fonts = &fonts_;
-        frame.geometry = geometry;
-        ImGui::NewFrame();
-        app.update(frame);
-        ImGui::EndFrame();
-        return frame;
-    }
-
-    static TextureLoader fake_loader() {
-        return [](RgbaImage image, std::string name) -> TextureHandle {
-            return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
-                                                   std::move(name), nullptr);
-        };
-    }
-
-    testing::TempDir home_;
-    FontSet fonts_;
-};
+using testing::AppFrames;
 
 TEST_F(AppFrames, StoredLightThemeIsInstalledAtCreation) {
     store_settings(R"({"theme": "Light"})");
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     EXPECT_EQ(app->theme, Theme::Light);
     EXPECT_FALSE(app->dark);
     EXPECT_TRUE(app->system_dark);
@@ -124,16 +82,14 @@ TEST_F(AppFrames, StoredLightThemeIsInstalledAtCreation) {
 }
 
 TEST_F(AppFrames, NoSettingsGiveTheDarkSet) {
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     EXPECT_EQ(app->theme, Theme::System);
     EXPECT_TRUE(app->dark);
     EXPECT_EQ(app->palette, Palette::for_theme(true));
 }
 
 TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     const Instant start = Clock::now();
 
     Frame idle = run_frame(*app, start);
@@ -152,8 +108,7 @@ TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
 }
 
 TEST_F(AppFrames, GeometryIsCopiedEveryFrameAndSavedOnExit) {
-    CreationContext context{ImGui::GetStyle(), fake_loader()};
-    const auto app = create_app(context, std::nullopt);
+    const auto app = make_app();
     WindowGeometry geometry;
     geometry.outer_position = ImVec2(12, 34);
     geometry.inner_size = ImVec2(640, 480);

@@ -13,17 +13,6 @@ namespace moss::test {
 
 inline const Instant T0 = Instant() + std::chrono::hours(1);
 
-inline Node file_node(std::string name, NodeIndex parent, std::uint64_t size) {
-    Node node;
-    node.name = std::move(name);
-    node.size = size;
-    node.disk_size = size;
-    node.file_count = 1;
-    node.parent = parent;
-    node.state = NodeState::done();
-    return node;
-}
-
 inline constexpr NodeIndex R = 0, A = 1, B = 2, F = 3, G = 4, H = 5;
 
 inline Tree small_tree() {

@@ -154,6 +154,32 @@ std::optional<WindowInfo> window_info(unsigned long window) {
                       static_cast<int>(*h)};
 }
 
+std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
+                            bool maximized) {
+    std::ostringstream json;
+    json << R"({"theme": ")" << theme << R"(", "language": null,)"
+         << R"( "legend_size": {"width": 200, "height": 400},)"
+         << R"( "window_state": {"x": )" << x << ", \"y\": " << y << ", \"width\": " << width
+         << ", \"height\": " << height << ", \"fullscreen\": " << std::boolalpha << fullscreen
+         << ", \"maximized\": " << maximized << "}}";
+    return json.str();
+}
+
+void OnScreen::SetUp() {
+    const char* display = ::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    display_ = display;
+    ASSERT_FALSE(home_.path().empty());
+}
+
+bool send_keys(unsigned long window, const std::string& keys) {
+    const std::string command =
+        "xdotool key --window " + std::to_string(window) + " " + keys + " && echo sent";
+    return run(command).find("sent") != std::string::npos;
+}
+
 bool request_close(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -187,6 +213,16 @@ std::optional<unsigned> window_pixel(unsigned long window, int x, int y) {
         return std::nullopt;
     }
     return static_cast<unsigned>(std::stoul(hex, nullptr, 16));
+}
+
+bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color) {
+    const std::string text =
+        run("import -silent -window " + std::to_string(window) + " -crop 1x" +
+            std::to_string(y_bottom - y_top + 1) + "+" + std::to_string(x) + "+" +
+            std::to_string(y_top) + " +repage -depth 8 txt:- 2>/dev/null");
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, "#%06X", color & 0xFFFFFFu);
+    return text.find(wanted) != std::string::npos;
 }
 
 }  // namespace moss::screen

@@ -10,13 +10,28 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/temp_dir.h"
 
 namespace moss::screen {
 
+// A test of the real program on the display named by DISPLAY (skipped without one), with a
+// temporary home for its settings and history.
+class OnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    std::string display_;
+    testing::TempDir home_;
+};
+
 // The settings file of the program run with `home` as its HOME.
 std::filesystem::path config_file(const testing::TempDir& home);
 void write_config(const testing::TempDir& home, const std::string& json);
+// Settings with the given theme and window state, the rest at their defaults.
+std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
+                            bool maximized);
 
 // The program started with HOME set to the temporary home, the XDG folders unset and the
 // given display (none: DISPLAY unset). Killed at the end if still running.
@@ -59,8 +74,14 @@ std::optional<WindowInfo> window_info(unsigned long window);
 // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
 bool request_close(unsigned long window);
 
+// Sends key presses such as "ctrl+t" straight to the window (xdotool), whatever has the focus.
+bool send_keys(unsigned long window, const std::string& keys);
+
 // The colour 0xRRGGBB of one pixel of the window, read from a screenshot of it.
 std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
+
+// Whether the colour 0xRRGGBB appears in the window's pixel column x from y_top to y_bottom.
+bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color);
 
 // Polls `check` until it holds or the timeout passes.
 template <class F>

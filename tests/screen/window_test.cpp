@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "screen/screen_support.h"
 
@@ -11,20 +10,7 @@ namespace {
 
 using std::chrono::seconds;
 
-class WindowOnScreen : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        display_ = display;
-        ASSERT_FALSE(home_.path().empty());
-    }
-
-    std::string display_;
-    testing::TempDir home_;
-};
+using WindowOnScreen = OnScreen;
 
 TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     Program program(home_, display_);
@@ -66,18 +52,6 @@ TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     EXPECT_NE(saved.find("\"width\": 1200.0"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"height\": 800.0"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"theme\": \"System\""), std::string::npos) << saved;
-}
-
-// Settings with the given theme and window state, the rest at their defaults.
-std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
-                            bool maximized) {
-    std::ostringstream json;
-    json << R"({"theme": ")" << theme << R"(", "language": null,)"
-         << R"( "legend_size": {"width": 200, "height": 400},)"
-         << R"( "window_state": {"x": )" << x << ", \"y\": " << y << ", \"width\": " << width
-         << ", \"height\": " << height << ", \"fullscreen\": " << std::boolalpha << fullscreen
-         << ", \"maximized\": " << maximized << "}}";
-    return json.str();
 }
 
 TEST_F(WindowOnScreen, OpensAtStoredGeometryInTheStoredTheme) {

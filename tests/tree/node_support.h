@@ -23,4 +23,21 @@ inline Node folder(std::string name, std::optional<NodeIndex> parent,
     return node;
 }
 
+// A file of `size` bytes taking `disk_size` on disk.
+inline Node file_node(std::string name, NodeIndex parent, std::uint64_t size,
+                      std::uint64_t disk_size) {
+    Node node;
+    node.name = std::move(name);
+    node.size = size;
+    node.disk_size = disk_size;
+    node.file_count = 1;
+    node.parent = parent;
+    node.state = NodeState::done();
+    return node;
+}
+
+inline Node file_node(std::string name, NodeIndex parent, std::uint64_t size) {
+    return file_node(std::move(name), parent, size, size);
+}
+
 }  // namespace moss::test

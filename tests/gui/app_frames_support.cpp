@@ -1,0 +1,80 @@
+#include "app_frames_support.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace moss::testing {
+
+void AppFrames::SetUp() {
+    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.DisplaySize = ImVec2(1200, 800);
+    io.DeltaTime = 1.0f / 60.0f;
+}
+
+void AppFrames::TearDown() {
+    ImGui::DestroyContext();
+}
+
+void AppFrames::store_settings(const std::string& json) {
+    write_text(home_ / "config/mossgrange/config.json", json);
+}
+
+std::unique_ptr<App> AppFrames::make_app(std::optional<std::filesystem::path> start_folder,
+                                         FolderDialog dialog) {
+    CreationContext context{ImGui::GetStyle(), fake_loader(), [] {}, std::move(dialog)};
+    return create_app(context, std::move(start_folder));
+}
+
+Frame AppFrames::frame_at(Instant now) const {
+    Frame frame;
+    frame.now = now;
+    frame.wall_now = std::chrono::system_clock::now();
+    frame.fonts = &fonts_;
+    return frame;
+}
+
+Frame AppFrames::run_frame(App& app, Instant now, WindowGeometry geometry) {
+    Frame frame = frame_at(now);
+    frame.geometry = geometry;
+    run_frame(app, frame);
+    return frame;
+}
+
+void AppFrames::run_frame(App& app, Frame& frame) {
+    ImGui::NewFrame();
+    app.update(frame);
+    ImGui::EndFrame();
+}
+
+bool AppFrames::run_until_scans_end(App& app) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end) {
+        run_frame(app, Clock::now());
+        if (std::none_of(app.tabs.begin(), app.tabs.end(),
+                         [](const TabState& tab) { return tab.scanning; })) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TextureLoader AppFrames::fake_loader() {
+    return [](RgbaImage image, std::string name) -> TextureHandle {
+        return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
+                                               std::move(name), nullptr);
+    };
+}
+
+}  // namespace moss::testing

@@ -1,0 +1,42 @@
+// Headless frames of the whole application: a toolkit context with a built font atlas and no
+// window, the settings and history in a temporary home.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gui/mod.h"
+#include "support/temp_dir.h"
+
+namespace moss::testing {
+
+class AppFrames : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void store_settings(const std::string& json);
+
+    // The App as the shell would make it, with `dialog` as its folder picker.
+    std::unique_ptr<App> make_app(std::optional<std::filesystem::path> start_folder = std::nullopt,
+                                  FolderDialog dialog = {});
+
+    // A frame with the fonts filled in; the caller may set input first.
+    Frame frame_at(Instant now) const;
+    Frame run_frame(App& app, Instant now, WindowGeometry geometry = {});
+    void run_frame(App& app, Frame& frame);
+
+    // Runs frames until no tab scans (or ten seconds pass); true when all finished.
+    bool run_until_scans_end(App& app);
+
+    static TextureLoader fake_loader();
+
+    TempDir home_;
+    FontSet fonts_;
+};
+
+}  // namespace moss::testing

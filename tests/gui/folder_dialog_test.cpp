@@ -1,0 +1,134 @@
+#include "platform/gui/folder_dialog.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace moss {
+namespace {
+
+using testing::TempDir;
+
+// PATH holds only the fake pickers, and the session bus cannot be reached, so no portal answers.
+class PickerPrograms : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        save("PATH", path_);
+        save("DBUS_SESSION_BUS_ADDRESS", bus_);
+        ::setenv("PATH", bin_.text().c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    }
+    void TearDown() override {
+        restore("PATH", path_);
+        restore("DBUS_SESSION_BUS_ADDRESS", bus_);
+    }
+
+    // A picker program made of shell builtins only.
+    void fake(const std::string& name, const std::string& body) {
+        const auto file = bin_ / name;
+        testing::write_text(file, "#!/bin/sh\n" + body + "\n");
+        ::chmod(file.c_str(), 0755);
+    }
+
+    static void save(const char* name, std::optional<std::string>& slot) {
+        if (const char* value = ::getenv(name)) {
+            slot = value;
+        }
+    }
+    static void restore(const char* name, const std::optional<std::string>& slot) {
+        if (slot) {
+            ::setenv(name, slot->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    TempDir bin_;
+    std::optional<std::string> path_;
+    std::optional<std::string> bus_;
+};
+
+TEST_F(PickerPrograms, ZenityAnswerKeepsAllButTheFinalNewline) {
+    fake("zenity", "printf '/picked/with space \\n'; exit 0");
+    fake("kdialog", "printf '/wrong\\n'; exit 0");
+    EXPECT_EQ(pick_folder(), std::filesystem::path("/picked/with space "));
+}
+
+TEST_F(PickerPrograms, ACancelEndsTheSearch) {
+    fake("zenity", "exit 1");
+    fake("kdialog", "printf '/wrong\\n'; exit 0");
+    EXPECT_EQ(pick_folder(), std::nullopt);
+}
+
+TEST_F(PickerPrograms, KdialogWhenZenityIsMissingOrBroken) {
+    fake("kdialog", "printf '/from/kdialog\\n'; exit 0");
+    EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
+    fake("zenity", "exit 5");
+    EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
+}
+
+TEST_F(PickerPrograms, NoPickerGivesNone) {
+    EXPECT_EQ(pick_folder(), std::nullopt);
+    const PickerRun run = run_picker_program({"no-such-picker"});
+    EXPECT_EQ(run.outcome, PickerRun::Outcome::Unavailable);
+}
+
+TEST_F(PickerPrograms, ArgumentsAreNeverReadByAShell) {
+    fake("zenity", "printf '%s|%s|%s\\n' \"$1\" \"$2\" \"$3\"; exit 0");
+    const PickerRun run = run_picker_program({"zenity", "$(touch nope)", "a;b"});
+    EXPECT_EQ(run.outcome, PickerRun::Outcome::Chosen);
+    EXPECT_EQ(run.folder, std::filesystem::path("$(touch nope)|a;b|"));
+    EXPECT_FALSE(std::filesystem::exists(bin_ / "nope"));
+}
+
+// Whether the process has ended (a zombie nobody has reaped yet counts as ended).
+bool process_ended(pid_t pid) {
+    const std::string stat = testing::read_text("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || close == std::string::npos || close + 2 >= stat.size() ||
+           stat[close + 2] == 'Z';
+}
+
+TEST_F(PickerPrograms, APickerDiesWithTheProgram) {
+    const auto pid_file = bin_ / "picker.pid";
+    fake("zenity", "echo $$ > '" + pid_file.string() + "'; exec /bin/sleep 60");
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        (void)pick_folder();
+        ::_exit(0);
+    }
+    pid_t picker = 0;
+    for (int i = 0; i < 200 && picker == 0; ++i) {
+        const std::string text = testing::read_text(pid_file);
+        if (!text.empty() && text.back() == '\n') {
+            picker = static_cast<pid_t>(std::stol(text));
+        } else {
+            ::usleep(50 * 1000);
+        }
+    }
+    ASSERT_GT(picker, 0);
+    EXPECT_FALSE(process_ended(picker));
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = process_ended(picker);
+        ::usleep(50 * 1000);
+    }
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        ::kill(picker, SIGKILL);
+    }
+}
+
+}  // namespace
+}  // namespace moss

@@ -1,0 +1,67 @@
+#include "gui/layers.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "gui/frame.h"
+
+namespace moss {
+namespace {
+
+// Position of a window in the toolkit's display order (later is drawn on top).
+int display_rank(const char* name) {
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    for (int i = 0; i < context.Windows.Size; ++i) {
+        if (std::string_view(context.Windows[i]->Name) == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TEST(Layers, WindowsStackByLayerNotByDrawingOrder) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.DisplaySize = ImVec2(400, 300);
+    io.DeltaTime = 1.0f / 60.0f;
+
+    // Drawn in the frame's step order: dialog, overlay, toast, then a panel clicked to the front.
+    const std::pair<const char*, std::optional<Layer>> windows[] = {
+        {"first dialog", Layer::Dialogs},
+        {"second dialog", Layer::Dialogs},
+        {"overlay", Layer::HistoryOverlay},
+        {"toast", Layer::Popups},
+        {"panel", std::nullopt},
+    };
+    for (int frame_number = 0; frame_number < 2; ++frame_number) {
+        Frame frame;
+        ImGui::NewFrame();
+        for (const auto& [name, layer] : windows) {
+            ImGui::Begin(name);
+            if (layer) {
+                place_in_layer(frame, *layer);
+            } else {
+                ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+            }
+            ImGui::End();
+        }
+        apply_layers(frame);
+        EXPECT_TRUE(frame.layered_windows.empty());
+        ImGui::EndFrame();
+    }
+    EXPECT_LT(display_rank("panel"), display_rank("toast"));
+    EXPECT_LT(display_rank("toast"), display_rank("overlay"));
+    EXPECT_LT(display_rank("overlay"), display_rank("first dialog"));
+    // Within a layer the order of placing holds.
+    EXPECT_LT(display_rank("first dialog"), display_rank("second dialog"));
+    ImGui::DestroyContext();
+}
+
+}  // namespace
+}  // namespace moss
