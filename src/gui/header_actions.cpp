@@ -69,7 +69,7 @@ void show_rename(App& app, Frame& frame) {
     }
     tab.rename->name = working;
     if (result == DialogResult::Confirmed) {
-        rename_node(tab, tab.rename->node, working, app.toasts, frame.now);
+        (void)rename_node(tab, tab.rename->node, working, app.toasts, frame.now);
     }
     if (result != DialogResult::Undecided) {
         tab.rename.reset();

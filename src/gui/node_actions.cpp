@@ -96,23 +96,24 @@ void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toa
     tab.remove_node(node);
 }
 
-void rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts,
+bool rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts,
                  Instant now) {
     if (rename_name_problem(name)) {
-        return;
+        return false;
     }
     const auto from = checked_node_path(tab, node, NodeUse::Change);
     if (!from || tab.tree.node(node).name() == name) {
-        return;
+        return false;
     }
     if (auto renamed = rename_no_replace(*from, from->parent_path() / name); !renamed) {
         toasts.push_string(fill_placeholder(kRenameFailed, renamed.error()), ToastKind::Error, now);
-        return;
+        return false;
     }
     tab.tree.set_name(node, name);
     tab.relayout_due = true;
     // The list rows show names too.
     tab.dirty = true;
+    return true;
 }
 
 }  // namespace moss

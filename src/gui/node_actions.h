@@ -54,8 +54,8 @@ void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toa
 // Gives a node a new name on disk and in the tree, never over an existing file. Nothing happens
 // for a name that is refused or unchanged or a node that fails the check; a failed rename pushes
 // an Error toast with the system's text. On success the views lay out again and the list rows
-// are rebuilt.
-void rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts,
+// are rebuilt. True when the node was renamed.
+bool rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts,
                  Instant now);
 
 }  // namespace moss
