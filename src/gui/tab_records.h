@@ -36,6 +36,11 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Edges included; NaN never contains.
+inline bool rect_contains(Rect r, float x, float y) {
+    return r.min_x <= x && x <= r.max_x && r.min_y <= y && y <= r.max_y;
+}
+
 enum class ViewMode : std::uint8_t { Treemap = 0, Sunburst = 1, Pyramid = 2 };
 
 // The file-type filter of the views; folders always pass, All passes every file.

@@ -1,5 +1,7 @@
 #include "app_frames_support.h"
 
+#include "gui/headless_context_support.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -10,16 +12,7 @@ namespace moss::testing {
 void AppFrames::SetUp() {
     ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = ImVec2(1200, 800);
-    io.DeltaTime = 1.0f / 60.0f;
+    fonts_ = start_headless_context(ImVec2(1200, 800));
 }
 
 void AppFrames::TearDown() {

@@ -2,21 +2,13 @@
 
 #include <memory>
 
+#include "gui/headless_context_support.h"
 #include "platform/gui/font_lookup.h"
 
 namespace moss::testing {
 
 void HeadlessFrames::SetUp() {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    fonts_ = build_fonts(*io.Fonts, 1.0f, find_sans_font(false), find_sans_font(true));
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = ImVec2(1200, 800);
-    io.DeltaTime = 1.0f / 60.0f;
+    fonts_ = start_headless_context(ImVec2(1200, 800), find_sans_font(false), find_sans_font(true));
 }
 
 void HeadlessFrames::TearDown() {

@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include "gui/frame.h"
+#include "gui/headless_context_support.h"
 
 namespace moss {
 namespace {
@@ -21,15 +22,7 @@ int display_rank(const char* name) {
 }
 
 TEST(Layers, WindowsStackByLayerNotByDrawingOrder) {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = ImVec2(400, 300);
-    io.DeltaTime = 1.0f / 60.0f;
+    testing::start_headless_context(ImVec2(400, 300));
 
     // Drawn in the frame's step order: dialog, overlay, toast, then a panel clicked to the front.
     const std::pair<const char*, std::optional<Layer>> windows[] = {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/headless_context_support.h"
+
 namespace moss {
 namespace {
 
@@ -132,14 +134,7 @@ TEST(Cushion, CornerAndOutlineColours) {
 class CushionPaint : public ::testing::Test {
   protected:
     void SetUp() override {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(400, 400);
-        io.DeltaTime = 1.0f / 60.0f;
+        testing::start_headless_context(ImVec2(400, 400));
         ImGui::NewFrame();
     }
     void TearDown() override {

@@ -1,21 +1,14 @@
 #include "gui/ui_driver_support.h"
 
+#include "gui/headless_context_support.h"
+
 #include <algorithm>
 #include <memory>
 
 namespace moss::testing {
 
 UiDriver::UiDriver(ImVec2 display) {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = display;
-    io.DeltaTime = 1.0f / 60.0f;
+    fonts_ = start_headless_context(display);
 }
 
 UiDriver::~UiDriver() {

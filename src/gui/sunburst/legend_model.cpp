@@ -199,10 +199,6 @@ bool rect_is_empty(Rect r) {
     return !(r.max_x > r.min_x) || !(r.max_y > r.min_y);
 }
 
-bool rect_contains(Rect r, Vec2 p) {
-    return r.min_x <= p.x && p.x <= r.max_x && r.min_y <= p.y && p.y <= r.max_y;
-}
-
 Rect legend_edge_handle(Rect panel, LegendEdge edge) {
     const float half = kLegendEdge / 2.0f;
     switch (edge) {

@@ -123,7 +123,6 @@ enum class LegendEdge : std::uint8_t { Left, Right, Bottom };
 // The part of `a` inside `b`; empty (zero-sized at a's corner) when they do not meet.
 Rect intersect_rects(Rect a, Rect b);
 bool rect_is_empty(Rect r);
-bool rect_contains(Rect r, Vec2 p);
 
 // The three edge handles of panel L: 6 px wide, centred on the edge.
 Rect legend_edge_handle(Rect panel, LegendEdge edge);

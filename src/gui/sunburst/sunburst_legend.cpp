@@ -74,7 +74,8 @@ LegendHandles legend_handles(App& app, Rect view) {
         const ImGuiID id = host->GetID(edge_id(edge));
         const Rect handle =
             intersect_rects(intersect_rects(legend_edge_handle(panel, edge), view), clip);
-        const bool hovered = over_us && !rect_is_empty(handle) && rect_contains(handle, mouse) &&
+        const bool hovered = over_us && !rect_is_empty(handle) &&
+                             rect_contains(handle, mouse.x, mouse.y) &&
                              (g.ActiveId == 0 || g.ActiveId == id);
         // The press only grabs the handle: movement counts from the next frame.
         const bool held = g.ActiveId == id;
@@ -253,7 +254,8 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
     }
 
     // Wheel over the list area (as far as it shows inside V).
-    if (mouse_known && legend_hovered && rect_contains(intersect_rects(list.area, view), mouse)) {
+    if (mouse_known && legend_hovered &&
+        rect_contains(intersect_rects(list.area, view), mouse.x, mouse.y)) {
         if (const auto d = legend_wheel_delta(io.MouseWheel * kLegendPixelsPerNotch, 0.0f)) {
             tab.legend_scroll = legend_scrolled(list, *d);
             tab.legend_scrolled_at = frame.now;

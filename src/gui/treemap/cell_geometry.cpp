@@ -16,10 +16,6 @@ bool inner_usable(Rect inner) {
     return inner.width() > 4.0f && inner.height() > 4.0f;
 }
 
-bool rect_contains(Rect r, float x, float y) {
-    return r.min_x <= x && x <= r.max_x && r.min_y <= y && y <= r.max_y;
-}
-
 bool rect_at_least(Rect r, float side) {
     return r.width() >= side && r.height() >= side;
 }

@@ -21,8 +21,6 @@ inline constexpr float kNestedOtherMinSide = 30.0f;
 Rect inner_rect(Rect cell);
 // Both sides above 4 px.
 bool inner_usable(Rect inner);
-// Edges included; NaN never contains.
-bool rect_contains(Rect r, float x, float y);
 // Width and height at least `side` each.
 bool rect_at_least(Rect r, float side);
 // Width × height with each side clamped at 0 (NaN counts as 0).
