@@ -65,20 +65,13 @@ int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int 
     return -1;
 }
 
-// Moves there, then presses and releases with pauses, as a hand would: each step gets a frame.
-void click_at(unsigned long window, int x, int y) {
-    run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.2");
-}
-
-class PanelsOnScreen : public ::testing::Test {
+class PanelsOnScreen : public OnScreen {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
+        OnScreen::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        display_ = display;
         // Along the top of the screen, apart from the other screen tests' windows.
         write_config(home_, stored_settings("Dark", 20, 0, kWidth, kHeight, false, false));
         data_.file("notes.txt", 5000);
@@ -89,8 +82,6 @@ class PanelsOnScreen : public ::testing::Test {
         return window_pixel(window, x, y).value_or(0);
     }
 
-    std::string display_;
-    testing::TempDir home_;
     testing::TempDir data_;
 };
 

@@ -174,6 +174,11 @@ void OnScreen::SetUp() {
     ASSERT_FALSE(home_.path().empty());
 }
 
+void click_at(unsigned long window, int x, int y) {
+    run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+        std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.2");
+}
+
 bool send_keys(unsigned long window, const std::string& keys) {
     const std::string command =
         "xdotool key --window " + std::to_string(window) + " " + keys + " && echo sent";

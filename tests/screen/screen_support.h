@@ -77,6 +77,9 @@ bool request_close(unsigned long window);
 // Sends key presses such as "ctrl+t" straight to the window (xdotool), whatever has the focus.
 bool send_keys(unsigned long window, const std::string& keys);
 
+// Moves there, then presses and releases with pauses, as a hand would: each step gets a frame.
+void click_at(unsigned long window, int x, int y);
+
 // The colour 0xRRGGBB of one pixel of the window, read from a screenshot of it.
 std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
 

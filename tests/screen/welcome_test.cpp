@@ -72,16 +72,8 @@ std::set<int> top_edge_pixels(const WindowImage& image, int top, unsigned color)
     return xs;
 }
 
-class WelcomeOnScreen : public ::testing::Test {
+class WelcomeOnScreen : public OnScreen {
   protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        display_ = display;
-    }
-
     // Starts the program and waits until its page shows the drop zone with the pointer away.
     std::unique_ptr<Program> start(std::vector<std::string> args = {}) {
         auto program = std::make_unique<Program>(home_, display_, std::move(args));
@@ -111,8 +103,6 @@ class WelcomeOnScreen : public ::testing::Test {
         ASSERT_TRUE(program.wait_exit(seconds(20)).has_value());
     }
 
-    std::string display_;
-    testing::TempDir home_;
     unsigned long window_ = 0;
     std::optional<WindowImage> last_;
 };
@@ -224,8 +214,7 @@ TEST_F(WelcomeOnScreen, AScanThenARestartShowsOneCardAndShowAllOpensThePanel) {
     // "Show All" sits at the right end of the header row, 12 px above the card plus the row.
     const WindowImage before = *last_;
     const int link_y = rows.front() - 12 - 12 - 4;
-    run("xdotool mousemove --window " + std::to_string(window_) + " 886 " + std::to_string(link_y) +
-        " click 1");
+    click_at(window_, 886, link_y);
     EXPECT_TRUE(until_image([&](const WindowImage& image) {
         int changed = 0;
         for (int y = 60; y < 700; y += 4) {
@@ -282,8 +271,7 @@ TEST_F(WelcomeOnScreen, HistoryPanelSearchesClearsAndAsksBeforeDeleting) {
     ASSERT_TRUE(until_image([](const WindowImage& image) { return !card_rows(image).empty(); }));
     const std::string window = std::to_string(window_);
     // "Show All", at the right end of the row above the first card, opens the strip.
-    run("xdotool mousemove --window " + window + " 886 " +
-        std::to_string(card_rows(*last_).front() - 28) + " click 1");
+    click_at(window_, 886, card_rows(*last_).front() - 28);
     ASSERT_TRUE(
         until_image([](const WindowImage& image) { return strip_card_tops(image).size() == 2; }));
     // Both scans are from today: one group header above the first card, none between the two
@@ -291,7 +279,7 @@ TEST_F(WelcomeOnScreen, HistoryPanelSearchesClearsAndAsksBeforeDeleting) {
     const std::vector<int> tops = strip_card_tops(*last_);
     EXPECT_EQ(tops[1] - tops[0], 108);
 
-    run("xdotool mousemove --window " + window + " 900 80 click 1");
+    click_at(window_, 900, 80);
     // The end of the second folder's own name, which the first one's path does not hold.
     const std::string name = second.path().filename().string();
     const std::string query = name.substr(name.size() - std::min<std::size_t>(6, name.size()));
@@ -301,7 +289,7 @@ TEST_F(WelcomeOnScreen, HistoryPanelSearchesClearsAndAsksBeforeDeleting) {
         return strip_card_tops(image).size() == 1;
     })) << "the search did not narrow the list";
     // The clear icon at the box's right end restores every entry.
-    run("xdotool mousemove --window " + window + " 1163 80 click 1");
+    click_at(window_, 1163, 80);
     EXPECT_TRUE(until_image([](const WindowImage& image) {
         return strip_card_tops(image).size() == 2;
     })) << "the clear icon did not restore the list";
@@ -310,9 +298,8 @@ TEST_F(WelcomeOnScreen, HistoryPanelSearchesClearsAndAsksBeforeDeleting) {
     // darkened window.
     const WindowImage before = *last_;
     const int middle = tops[0] + 44;
-    run("xdotool mousemove --window " + window + " 1000 " + std::to_string(middle) +
-        " sleep 0.3 mousemove --window " + window + " 1157 " + std::to_string(middle) +
-        " sleep 0.3 click 1");
+    run("xdotool mousemove --window " + window + " 1000 " + std::to_string(middle) + " sleep 0.3");
+    click_at(window_, 1157, middle);
     EXPECT_TRUE(until_image([&](const WindowImage& image) {
         return image.at(100, 700) != before.at(100, 700) && strip_card_tops(image).size() != 2;
     })) << "no confirmation";
