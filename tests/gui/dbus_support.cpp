@@ -4,10 +4,13 @@
 #include <gio/gio.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -182,6 +185,43 @@ StandInFileManager::StandInFileManager(const std::string& bus_address,
 }
 
 StandInFileManager::~StandInFileManager() {
+    stop_child(pid_);
+}
+
+SilentBus::SilentBus(const TempDir& dir, std::filesystem::path marker) {
+    const std::string socket_path = (dir.path() / "silent-bus").string();
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (socket_path.size() >= sizeof(where.sun_path)) {
+        return;
+    }
+    std::memcpy(where.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listening < 0) {
+        return;
+    }
+    if (::bind(listening, reinterpret_cast<const sockaddr*>(&where), sizeof(where)) != 0 ||
+        ::listen(listening, 16) != 0) {
+        ::close(listening);
+        return;
+    }
+    const std::string marker_text = marker.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Every connection is kept open and never read from or written to.
+        for (;;) {
+            if (::accept(listening, nullptr, nullptr) >= 0) {
+                ::close(::open(marker_text.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+            }
+        }
+    }
+    ::close(listening);
+    if (pid_ > 0) {
+        address_ = "unix:path=" + socket_path;
+    }
+}
+
+SilentBus::~SilentBus() {
     stop_child(pid_);
 }
 

@@ -45,4 +45,21 @@ class StandInFileManager {
     bool ready_ = false;
 };
 
+// A socket where a bus would listen that takes every connection and never says a word, as a hung
+// bus daemon does. Creates `marker` once it has taken a connection. Stopped when dropped.
+class SilentBus {
+  public:
+    SilentBus(const TempDir& dir, std::filesystem::path marker);
+    ~SilentBus();
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+    // Empty when the socket could not be made.
+    const std::string& address() const { return address_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
 }  // namespace moss::testing

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -78,6 +79,64 @@ TEST(Reveal, AsksTheFileManagerOnceWithoutWaitingForItsAnswer) {
     ASSERT_NE(decoded, nullptr) << fields[2];
     EXPECT_EQ(std::string(decoded), target.string());
     g_free(decoded);
+}
+
+TEST(Reveal, TheWindowsRevealReachesTheFileManagerFromItsOwnThread) {
+    testing::TempDir dir;
+    testing::PrivateBus bus(dir);
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    const fs::path record = dir.path() / "calls.txt";
+    testing::StandInFileManager file_manager(bus.address(), record);
+    ASSERT_TRUE(file_manager.ready());
+    const fs::path target = dir.file("data/a.txt", 1);
+    const std::string address = bus.address();
+    const auto code = testing::run_in_child(
+        [&address] {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+            ::alarm(kWatchdogSeconds);
+        },
+        [&] {
+            FileManagerReveal reveal;
+            reveal.reveal(target);
+            return poll_until([&] { return !testing::read_text(record).empty(); }) ? 0 : 1;
+        });
+    ASSERT_EQ(code, 0);
+    const auto fields = split(split(testing::read_text(record), '\n').at(0), '\t');
+    ASSERT_EQ(fields.size(), 3u);
+    char* decoded = g_filename_from_uri(fields[2].c_str(), nullptr, nullptr);
+    ASSERT_NE(decoded, nullptr) << fields[2];
+    EXPECT_EQ(std::string(decoded), target.string());
+    g_free(decoded);
+}
+
+// Before, the bus connection was made on the window's thread with no time limit: the window
+// froze until the bus answered. The watchdog ends the child if any step here waits for the bus.
+TEST(Reveal, ABusThatNeverAnswersHoldsNeitherTheCallerNorTheExit) {
+    testing::TempDir dir;
+    const fs::path connected = dir.path() / "connected";
+    testing::SilentBus bus(dir, connected);
+    ASSERT_FALSE(bus.address().empty());
+    const fs::path target = dir.file("data/a.txt", 1);
+    const std::string address = bus.address();
+    const auto code = testing::run_in_child(
+        [&address] {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+            ::alarm(kWatchdogSeconds);
+        },
+        [&] {
+            auto reveal = std::make_unique<FileManagerReveal>();
+            reveal->reveal(target);
+            // A second ask while the first hangs returns as well.
+            reveal->reveal(target);
+            if (!poll_until([&] { return fs::exists(connected); })) {
+                return 1;
+            }
+            reveal.reset();
+            // The whole exit path, with the reveal's thread still inside the bus handshake.
+            std::exit(0);
+            return 2;
+        });
+    EXPECT_EQ(code, 0) << "a reveal waited for the silent bus";
 }
 
 // A default handler for folders that records its one argument as the target of a link.
