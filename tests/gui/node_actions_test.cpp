@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "gui/tab_support.h"
+#include "i18n/translations.h"
 #include "scanner/scanner.h"
 #include "support/temp_dir.h"
+#include "tree/collect.h"
 
 namespace moss {
 namespace {
@@ -113,6 +115,155 @@ TEST(NodeActions, AFailedMoveToTheTrashChangesNothingAndSaysWhy) {
     EXPECT_EQ(toasts.items[0].kind, ToastKind::Error);
     EXPECT_EQ(toasts.items[0].message,
               "Не удалось переместить в корзину: Unable to find or create trash directory");
+}
+
+TEST(NodeActions, RefusedRenameAndDeleteSayWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(TabState&)> change;
+        NodeIndex node;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {"the scanned folder", nullptr, R, kNodeIsScanRoot},
+        {"out of range", nullptr, 99, kNodePathUnknown},
+        {"removed", [](TabState& t) { t.remove_node(A); }, F, kNodePathUnknown},
+        {"dot-dot name", [](TabState& t) { t.tree.set_name(A, ".."); }, F, kNodePathUnknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TabState tab = small_tab();
+        if (c.change) {
+            c.change(tab);
+        }
+        Toasts toasts;
+        FakeDesktop desktop;
+        carry_out_node_action(tab, c.node, NodeAction::Rename, toasts, T0, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Delete, toasts, T0, desktop.services());
+        EXPECT_FALSE(tab.rename);
+        EXPECT_TRUE(desktop.trashed.empty());
+        ASSERT_EQ(toasts.items.size(), 2u);
+        EXPECT_EQ(toasts.items[0].kind, ToastKind::Error);
+        EXPECT_EQ(toasts.items[0].message, fill_placeholder(kRenameFailed, c.reason));
+        EXPECT_EQ(toasts.items[1].kind, ToastKind::Error);
+        EXPECT_EQ(toasts.items[1].message, fill_placeholder(kTrashFailed, c.reason));
+    }
+}
+
+// A scanned tab over a real folder whose own name is not UTF-8, holding names that display with
+// U+FFFD: some spelled with it, some with bytes it stands for.
+struct OddNamesTab {
+    static constexpr const char* kRoot = "root\xFF";
+    testing::TempDir dir;
+    TabState tab{T0};
+
+    OddNamesTab() {
+        for (const char* name : {"plain.txt", "lit\xEF\xBF\xBD.txt", "bad\xFF.txt",
+                                 "twin\xEF\xBF\xBD", "twin\xFF", "gone\xEF\xBF\xBD"}) {
+            dir.file(std::string(kRoot) + "/" + name, 3);
+        }
+        dir.file(std::string(kRoot) + "/dir\xEF\xBF\xBD/inner.txt", 3);
+        ScanHandle scan = start_scan(root(), ScanConfig::for_hdd());
+        tab.tree = collect_cli_events(scan).tree;
+        tab.root_path = root();
+        fs::remove(root() / "gone\xEF\xBF\xBD");
+    }
+    fs::path root() const { return dir.path() / kRoot; }
+
+    // The first node under `parent` with this displayed name.
+    NodeIndex find(std::string_view shown, NodeIndex parent) const {
+        for (NodeIndex child : tab.tree.node(parent).children()) {
+            if (tab.tree.node(child).name() == shown) {
+                return child;
+            }
+        }
+        ADD_FAILURE() << "no node " << shown;
+        return 999;
+    }
+    NodeIndex find(std::string_view shown) const { return find(shown, tab.tree.root); }
+};
+
+TEST(NodeActions, NamesWithReplacementCharactersAreActedOnWhenTheDiskNamesThemExactly) {
+    OddNamesTab odd;
+    ASSERT_EQ(odd.tab.tree.node(odd.tab.tree.root).name(), "root\xEF\xBF\xBD");
+    const std::string shown_twin = "twin\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        NodeIndex node;
+        std::optional<fs::path> acted_on;  // else refused with `reason`
+        std::string reason;
+    };
+    const NodeIndex literal_dir = odd.find("dir\xEF\xBF\xBD");
+    const Case cases[] = {
+        {"below a root whose name is not UTF-8", odd.find("plain.txt"), odd.root() / "plain.txt",
+         ""},
+        {"spelled with U+FFFD", odd.find("lit\xEF\xBF\xBD.txt"), odd.root() / "lit\xEF\xBF\xBD.txt",
+         ""},
+        {"below a folder spelled with U+FFFD", odd.find("inner.txt", literal_dir),
+         odd.root() / "dir\xEF\xBF\xBD/inner.txt", ""},
+        {"bytes that are not UTF-8", odd.find("bad\xEF\xBF\xBD.txt"), std::nullopt,
+         std::string(kNodeNameLostBytes)},
+        {"two entries that display alike", odd.find(shown_twin), std::nullopt,
+         std::string(kNodeNameShared)},
+        {"gone from the disk", odd.find("gone\xEF\xBF\xBD"), std::nullopt,
+         "No such file or directory (os error 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TabState& tab = odd.tab;
+        tab.rename.reset();
+        Toasts toasts;
+        FakeDesktop desktop;
+        carry_out_node_action(tab, c.node, NodeAction::Reveal, toasts, T0, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Rename, toasts, T0, desktop.services());
+        if (c.acted_on) {
+            EXPECT_EQ(desktop.revealed, (std::vector<fs::path>{*c.acted_on}));
+            ASSERT_TRUE(tab.rename);
+            EXPECT_EQ(tab.rename->node, c.node);
+            EXPECT_TRUE(toasts.items.empty());
+            const auto path = checked_node_path(tab, c.node, NodeUse::Change);
+            ASSERT_TRUE(path);
+            EXPECT_EQ(path->native(), c.acted_on->native());
+            continue;
+        }
+        EXPECT_FALSE(tab.rename);
+        carry_out_node_action(tab, c.node, NodeAction::Delete, toasts, T0, desktop.services());
+        EXPECT_TRUE(desktop.trashed.empty());
+        EXPECT_TRUE(tab.is_live_node(c.node));
+        ASSERT_EQ(toasts.items.size(), 2u);
+        EXPECT_EQ(toasts.items[0].message, fill_placeholder(kRenameFailed, c.reason));
+        EXPECT_EQ(toasts.items[1].message, fill_placeholder(kTrashFailed, c.reason));
+    }
+    // The second twin is refused the same way.
+    const auto twins = odd.tab.tree.node(odd.tab.tree.root).children();
+    std::size_t refused = 0;
+    for (NodeIndex child : twins) {
+        if (odd.tab.tree.node(child).name() == shown_twin) {
+            const auto path = checked_node_path(odd.tab, child, NodeUse::Change);
+            ASSERT_FALSE(path);
+            EXPECT_EQ(path.error(), kNodeNameShared);
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 2u);
+}
+
+TEST(RenameNode, ANameSpelledWithAReplacementCharacterIsRenamedOnDisk) {
+    OddNamesTab odd;
+    Toasts toasts;
+    const NodeIndex literal = odd.find("lit\xEF\xBF\xBD.txt");
+    EXPECT_TRUE(rename_node(odd.tab, literal, "renamed.txt", toasts, T0));
+    EXPECT_TRUE(fs::exists(odd.root() / "renamed.txt"));
+    EXPECT_FALSE(fs::exists(odd.root() / "lit\xEF\xBF\xBD.txt"));
+    EXPECT_TRUE(toasts.items.empty());
+
+    // One whose bytes were lost: the file keeps its name and the toast says why.
+    EXPECT_FALSE(rename_node(odd.tab, odd.find("bad\xEF\xBF\xBD.txt"), "x.txt", toasts, T0));
+    EXPECT_TRUE(fs::exists(odd.root() / "bad\xFF.txt"));
+    EXPECT_FALSE(fs::exists(odd.root() / "x.txt"));
+    ASSERT_EQ(toasts.items.size(), 1u);
+    EXPECT_EQ(toasts.items[0].kind, ToastKind::Error);
+    EXPECT_EQ(toasts.items[0].message, fill_placeholder(kRenameFailed, kNodeNameLostBytes));
 }
 
 TEST(NodeActions, RefusedNodesReachNoDesktopCall) {
