@@ -1,6 +1,8 @@
 // Stored window geometry made safe to hand to the window system.
 #pragma once
 
+#include <span>
+
 #include "config/config.h"
 
 namespace moss {
@@ -14,5 +16,21 @@ inline constexpr float kMaxWindowSide = 16384.0f;
 // window and the largest drawable surface; positions are kept in the window system's range.
 // A hand-edited settings file can then never stop the window from opening.
 WindowState usable_window_state(const WindowState& stored);
+
+// A part of the screen in the window system's coordinates, such as a monitor's work area (the
+// monitor less its panels and docks).
+struct ScreenArea {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Keeps a stored rectangle that overlaps some monitor's work area (and any rectangle while no
+// monitor is known). One that overlaps none, left by a monitor that is gone or by a hand-edited
+// file, would open the window where nobody can reach it: it becomes the default position and
+// size, the size cut to the work area it then lies on (the first, the primary, when the default
+// position lies on none, and the window then goes to that area's corner).
+WindowState place_on_monitors(const WindowState& state, std::span<const ScreenArea> work_areas);
 
 }  // namespace moss

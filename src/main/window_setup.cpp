@@ -13,6 +13,7 @@
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/gl_texture.h"
 #include "platform/gui/glfw_shell.h"
+#include "platform/gui/monitors.h"
 #include "platform/gui/svg_raster.h"
 #include "platform/wall_clock.h"
 
@@ -29,7 +30,7 @@ constexpr int kSettleFrames = 2;
 constexpr auto kMinFrameInterval = std::chrono::microseconds(16667);
 
 WindowDescription describe_window(const WindowState& stored) {
-    const WindowState state = usable_window_state(stored);
+    const WindowState state = place_on_monitors(usable_window_state(stored), monitor_work_areas());
     WindowDescription window;
     window.title = "Mossgrange";
     window.x = state.x;

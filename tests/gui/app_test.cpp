@@ -60,6 +60,65 @@ TEST(UsableWindowState, KeepsSaneValuesAndMendsOthers) {
               (WindowState{0, 0, 16384, 16384, false, false}));
 }
 
+TEST(PlaceOnMonitors, AWindowThatWouldOpenOnNoMonitorOpensAtTheDefaults) {
+    const ScreenArea full_hd{0, 0, 1920, 1050};  // a panel takes the bottom 30 pixels
+    const ScreenArea right_of_it{1920, 0, 1280, 1024};
+    const ScreenArea small{0, 0, 1024, 738};
+    const ScreenArea away{3000, 500, 1600, 900};
+    struct Case {
+        const char* what;
+        WindowState stored;
+        std::vector<ScreenArea> areas;
+        WindowState placed;
+    };
+    const Case cases[] = {
+        {"on the monitor",
+         {300, 200, 800, 600, false, false},
+         {full_hd},
+         {300, 200, 800, 600, false, false}},
+        {"mostly off, a corner on",
+         {1900, 1000, 800, 600, false, true},
+         {full_hd},
+         {1900, 1000, 800, 600, false, true}},
+        {"on the second monitor, even larger than it",
+         {2000, 100, 3000, 2000, false, false},
+         {full_hd, right_of_it},
+         {2000, 100, 3000, 2000, false, false}},
+        {"no monitor known",
+         {-32768, 32767, 16384, 16384, false, false},
+         {},
+         {-32768, 32767, 16384, 16384, false, false}},
+        {"far out, as a mended 1e30 leaves it",
+         {-32768, 32767, 16384, 16384, false, false},
+         {full_hd, right_of_it},
+         {100, 100, 1200, 800, false, false}},
+        {"touching an edge only",
+         {1920, 0, 800, 600, true, false},
+         {full_hd},
+         {100, 100, 1200, 800, true, false}},
+        {"under the panel",
+         {0, 1050, 800, 30, false, false},
+         {full_hd},
+         {100, 100, 1200, 800, false, false}},
+        {"a monitor smaller than the default size",
+         {5000, 5000, 800, 600, false, false},
+         {small},
+         {100, 100, 1024, 738, false, false}},
+        {"the default corner on no monitor",
+         {0, 0, 800, 600, false, false},
+         {away},
+         {3000, 500, 1200, 800, false, false}},
+        {"a work area below the minimum size",
+         {900, 900, 800, 600, false, false},
+         {{0, 0, 320, 240}},
+         {100, 100, 400, 300, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(place_on_monitors(c.stored, c.areas), c.placed);
+    }
+}
+
 }  // namespace
 }  // namespace moss
 

@@ -1,6 +1,7 @@
 // The real executable on the virtual display: title, geometry, size hints, icon and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "screen/screen_support.h"
@@ -101,6 +102,34 @@ TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
         return info && info->x == 0 && info->y == 0 && info->width == *width &&
                info->height == *height;
     }));
+}
+
+TEST_F(WindowOnScreen, AStoredGeometryOffEveryMonitorOpensAtTheDefaults) {
+    // Once opened 16384 pixels square at (-32768, 32767), where nothing could reach it.
+    write_config(home_, R"({"window_state": {"x": -1e30, "y": 1e30, "width": 1e30, "height": 1e30,)"
+                        R"( "fullscreen": false, "maximized": false}})");
+    Program program(home_, display_);
+    const auto window = find_window(program.pid());
+    ASSERT_TRUE(window.has_value()) << program.read_stderr();
+    const std::string root = run("xwininfo -root");
+    const auto screen_width = number_after(root, "Width:");
+    const auto screen_height = number_after(root, "Height:");
+    ASSERT_TRUE(screen_width && screen_height) << root;
+    const auto info = window_info(*window);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->x, 100);
+    EXPECT_EQ(info->y, 100);
+    EXPECT_EQ(info->width, std::min(1200L, *screen_width));
+    EXPECT_EQ(info->height, std::min(800L, *screen_height));
+    // Drawn, so that the geometry it closes with is its own.
+    EXPECT_TRUE(eventually([&] { return window_pixel(*window, 60, 700) == 0x0F172Au; }));
+
+    ASSERT_TRUE(request_close(*window));
+    const auto code = program.wait_exit(seconds(20));
+    ASSERT_TRUE(code.has_value());
+    const std::string saved = testing::read_text(config_file(home_));
+    EXPECT_NE(saved.find("\"x\": 100.0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"y\": 100.0"), std::string::npos) << saved;
 }
 
 TEST(WindowWithoutDisplay, ReportsTheErrorAndExitsWithOne) {
