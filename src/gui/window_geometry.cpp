@@ -67,6 +67,9 @@ WindowState place_on_monitors(const WindowState& state, std::span<const ScreenAr
     }
     placed.width = std::max(kMinWindowWidth, std::min(placed.width, area->width));
     placed.height = std::max(kMinWindowHeight, std::min(placed.height, area->height));
+    // A window cut to its monitor fits on it whole.
+    placed.x = std::max(area->x, std::min(placed.x, area->x + area->width - placed.width));
+    placed.y = std::max(area->y, std::min(placed.y, area->y + area->height - placed.height));
     return placed;
 }
 

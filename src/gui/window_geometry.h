@@ -29,8 +29,8 @@ struct ScreenArea {
 // Keeps a stored rectangle that overlaps some monitor's work area (and any rectangle while no
 // monitor is known). One that overlaps none, left by a monitor that is gone or by a hand-edited
 // file, would open the window where nobody can reach it: it becomes the default position and
-// size, the size cut to the work area it then lies on (the first, the primary, when the default
-// position lies on none, and the window then goes to that area's corner).
+// size, cut to the work area it then lies on and moved just enough to lie on it whole (the first
+// area, the primary, when the default rectangle lies on none, at that area's corner).
 WindowState place_on_monitors(const WindowState& state, std::span<const ScreenArea> work_areas);
 
 }  // namespace moss

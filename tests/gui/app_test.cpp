@@ -103,7 +103,11 @@ TEST(PlaceOnMonitors, AWindowThatWouldOpenOnNoMonitorOpensAtTheDefaults) {
         {"a monitor smaller than the default size",
          {5000, 5000, 800, 600, false, false},
          {small},
-         {100, 100, 1024, 738, false, false}},
+         {0, 0, 1024, 738, false, false}},
+        {"a monitor just larger than the default size",
+         {-5000, 0, 800, 600, false, false},
+         {{0, 0, 1280, 850}},
+         {80, 50, 1200, 800, false, false}},
         {"the default corner on no monitor",
          {0, 0, 800, 600, false, false},
          {away},
@@ -111,7 +115,7 @@ TEST(PlaceOnMonitors, AWindowThatWouldOpenOnNoMonitorOpensAtTheDefaults) {
         {"a work area below the minimum size",
          {900, 900, 800, 600, false, false},
          {{0, 0, 320, 240}},
-         {100, 100, 400, 300, false, false}},
+         {0, 0, 400, 300, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
