@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -50,63 +52,55 @@ std::vector<std::string> split(const std::string& text, char by) {
     return parts;
 }
 
-TEST(Reveal, AsksTheFileManagerOnceWithoutWaitingForItsAnswer) {
-    testing::TempDir dir;
-    testing::PrivateBus bus(dir);
-    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
-    const fs::path record = dir.path() / "calls.txt";
-    testing::StandInFileManager file_manager(bus.address(), record);
-    ASSERT_TRUE(file_manager.ready());
-
-    const fs::path target = dir.file(std::string("data/odd name #%\xFF.txt"), 1);
-    const std::string address = bus.address();
-    const auto code = testing::run_in_child(
+// Runs `check` in a child whose session bus is at `address`; the watchdog ends it if it hangs.
+std::optional<int> run_on_bus(const std::string& address, const std::function<int()>& check) {
+    return testing::run_in_child(
         [&address] {
             ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
             ::alarm(kWatchdogSeconds);
         },
-        [&target] { return reveal_in_file_manager(target) ? 0 : 1; });
-    ASSERT_EQ(code, 0);
-
-    ASSERT_TRUE(poll_until([&] { return !testing::read_text(record).empty(); }));
-    const auto lines = split(testing::read_text(record), '\n');
-    ASSERT_EQ(lines.size(), 1u);
-    const auto fields = split(lines[0], '\t');
-    ASSERT_EQ(fields.size(), 3u) << lines[0];
-    EXPECT_EQ(fields[0], "1") << "the call must not ask for an answer";
-    EXPECT_EQ(fields[1], "");
-    char* decoded = g_filename_from_uri(fields[2].c_str(), nullptr, nullptr);
-    ASSERT_NE(decoded, nullptr) << fields[2];
-    EXPECT_EQ(std::string(decoded), target.string());
-    g_free(decoded);
+        check);
 }
 
-TEST(Reveal, TheWindowsRevealReachesTheFileManagerFromItsOwnThread) {
-    testing::TempDir dir;
-    testing::PrivateBus bus(dir);
-    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
-    const fs::path record = dir.path() / "calls.txt";
-    testing::StandInFileManager file_manager(bus.address(), record);
-    ASSERT_TRUE(file_manager.ready());
-    const fs::path target = dir.file("data/a.txt", 1);
-    const std::string address = bus.address();
-    const auto code = testing::run_in_child(
-        [&address] {
-            ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-            ::alarm(kWatchdogSeconds);
-        },
-        [&] {
-            FileManagerReveal reveal;
-            reveal.reveal(target);
-            return poll_until([&] { return !testing::read_text(record).empty(); }) ? 0 : 1;
-        });
-    ASSERT_EQ(code, 0);
-    const auto fields = split(split(testing::read_text(record), '\n').at(0), '\t');
-    ASSERT_EQ(fields.size(), 3u);
-    char* decoded = g_filename_from_uri(fields[2].c_str(), nullptr, nullptr);
-    ASSERT_NE(decoded, nullptr) << fields[2];
-    EXPECT_EQ(std::string(decoded), target.string());
-    g_free(decoded);
+TEST(Reveal, AsksTheFileManagerOnceWithoutWaitingForItsAnswer) {
+    struct Way {
+        const char* name;
+        std::function<int(const fs::path& target, const fs::path& record)> reveal;
+    };
+    const Way ways[] = {
+        {"called directly", [](const fs::path& target,
+                               const fs::path&) { return reveal_in_file_manager(target) ? 0 : 1; }},
+        {"from the window's own thread",
+         [](const fs::path& target, const fs::path& record) {
+             FileManagerReveal reveal;
+             reveal.reveal(target);
+             return poll_until([&] { return !testing::read_text(record).empty(); }) ? 0 : 1;
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        testing::TempDir dir;
+        testing::PrivateBus bus(dir);
+        ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+        const fs::path record = dir.path() / "calls.txt";
+        testing::StandInFileManager file_manager(bus.address(), record);
+        ASSERT_TRUE(file_manager.ready());
+
+        const fs::path target = dir.file(std::string("data/odd name #%\xFF.txt"), 1);
+        ASSERT_EQ(run_on_bus(bus.address(), [&] { return way.reveal(target, record); }), 0);
+
+        ASSERT_TRUE(poll_until([&] { return !testing::read_text(record).empty(); }));
+        const auto lines = split(testing::read_text(record), '\n');
+        ASSERT_EQ(lines.size(), 1u);
+        const auto fields = split(lines[0], '\t');
+        ASSERT_EQ(fields.size(), 3u) << lines[0];
+        EXPECT_EQ(fields[0], "1") << "the call must not ask for an answer";
+        EXPECT_EQ(fields[1], "");
+        char* decoded = g_filename_from_uri(fields[2].c_str(), nullptr, nullptr);
+        ASSERT_NE(decoded, nullptr) << fields[2];
+        EXPECT_EQ(std::string(decoded), target.string());
+        g_free(decoded);
+    }
 }
 
 // Before, the bus connection was made on the window's thread with no time limit: the window
@@ -117,25 +111,19 @@ TEST(Reveal, ABusThatNeverAnswersHoldsNeitherTheCallerNorTheExit) {
     testing::SilentBus bus(dir, connected);
     ASSERT_FALSE(bus.address().empty());
     const fs::path target = dir.file("data/a.txt", 1);
-    const std::string address = bus.address();
-    const auto code = testing::run_in_child(
-        [&address] {
-            ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-            ::alarm(kWatchdogSeconds);
-        },
-        [&] {
-            auto reveal = std::make_unique<FileManagerReveal>();
-            reveal->reveal(target);
-            // A second ask while the first hangs returns as well.
-            reveal->reveal(target);
-            if (!poll_until([&] { return fs::exists(connected); })) {
-                return 1;
-            }
-            reveal.reset();
-            // The whole exit path, with the reveal's thread still inside the bus handshake.
-            std::exit(0);
-            return 2;
-        });
+    const auto code = run_on_bus(bus.address(), [&] {
+        auto reveal = std::make_unique<FileManagerReveal>();
+        reveal->reveal(target);
+        // A second ask while the first hangs returns as well.
+        reveal->reveal(target);
+        if (!poll_until([&] { return fs::exists(connected); })) {
+            return 1;
+        }
+        reveal.reset();
+        // The whole exit path, with the reveal's thread still inside the bus handshake.
+        std::exit(0);
+        return 2;
+    });
     EXPECT_EQ(code, 0) << "a reveal waited for the silent bus";
 }
 

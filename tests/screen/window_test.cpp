@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "screen/screen_support.h"
 
@@ -12,6 +13,17 @@ namespace {
 using std::chrono::seconds;
 
 using WindowOnScreen = OnScreen;
+
+// The size of the display's root window.
+std::optional<WindowInfo> screen_size() {
+    const std::string root = run("xwininfo -root");
+    const auto width = number_after(root, "Width:");
+    const auto height = number_after(root, "Height:");
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return WindowInfo{0, 0, static_cast<int>(*width), static_cast<int>(*height)};
+}
 
 TEST_F(WindowOnScreen, OpensWithDefaultsAndSavesGeometryOnClose) {
     Program program(home_, display_);
@@ -93,14 +105,12 @@ TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
     Program program(home_, display_);
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
-    const std::string root = run("xwininfo -root");
-    const auto width = number_after(root, "Width:");
-    const auto height = number_after(root, "Height:");
-    ASSERT_TRUE(width && height) << root;
+    const auto screen = screen_size();
+    ASSERT_TRUE(screen.has_value());
     EXPECT_TRUE(eventually([&] {
         const auto info = window_info(*window);
-        return info && info->x == 0 && info->y == 0 && info->width == *width &&
-               info->height == *height;
+        return info && info->x == 0 && info->y == 0 && info->width == screen->width &&
+               info->height == screen->height;
     }));
 }
 
@@ -111,25 +121,28 @@ TEST_F(WindowOnScreen, AStoredGeometryOffEveryMonitorOpensAtTheDefaults) {
     Program program(home_, display_);
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
-    const std::string root = run("xwininfo -root");
-    const auto screen_width = number_after(root, "Width:");
-    const auto screen_height = number_after(root, "Height:");
-    ASSERT_TRUE(screen_width && screen_height) << root;
+    const auto screen = screen_size();
+    ASSERT_TRUE(screen.has_value());
+    // The default rectangle, cut to a smaller screen and then moved onto it whole.
+    const int width = std::min(1200, screen->width);
+    const int height = std::min(800, screen->height);
+    const int x = std::min(100, screen->width - width);
+    const int y = std::min(100, screen->height - height);
     const auto info = window_info(*window);
     ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->x, 100);
-    EXPECT_EQ(info->y, 100);
-    EXPECT_EQ(info->width, std::min(1200L, *screen_width));
-    EXPECT_EQ(info->height, std::min(800L, *screen_height));
-    // Drawn, so that the geometry it closes with is its own.
-    EXPECT_TRUE(eventually([&] { return window_pixel(*window, 60, 700) == 0x0F172Au; }));
+    EXPECT_EQ(info->x, x);
+    EXPECT_EQ(info->y, y);
+    EXPECT_EQ(info->width, width);
+    EXPECT_EQ(info->height, height);
+    // Drawn (the welcome page's background), so that the geometry it closes with is its own.
+    EXPECT_TRUE(eventually([&] { return window_pixel(*window, 60, height - 100) == 0x0F172Au; }));
 
     ASSERT_TRUE(request_close(*window));
     const auto code = program.wait_exit(seconds(20));
     ASSERT_TRUE(code.has_value());
     const std::string saved = testing::read_text(config_file(home_));
-    EXPECT_NE(saved.find("\"x\": 100.0"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\"y\": 100.0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"x\": " + std::to_string(x) + ".0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"y\": " + std::to_string(y) + ".0"), std::string::npos) << saved;
 }
 
 TEST(WindowWithoutDisplay, ReportsTheErrorAndExitsWithOne) {
