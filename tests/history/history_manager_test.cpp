@@ -52,7 +52,8 @@ TEST_F(History, NoFoldersMeansNoDataDir) {
 TEST_F(History, UnreadableIndexTurnsHistoryOffAndStaysUntouched) {
     for (std::string text :
          {std::string(""), std::string("not json"), std::string("{\"entries\": []} x"),
-          std::string("{\"entries\": [{\"id\": \"x\"}]}")}) {
+          std::string("{\"entries\": [{\"id\": \"x\"}]}"),
+          std::string("{\"entries\": []}") + '\0' + "garbage{{{"}) {
         testing::write_text(index_file, text);
         auto opened = HistoryManager::open(env);
         ASSERT_FALSE(opened.has_value());
