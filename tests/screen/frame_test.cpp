@@ -88,5 +88,40 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     EXPECT_EQ(program.read_stderr(), "");
 }
 
+// After a symbolic link, ".." leads to the parent of the link's target: the window must scan and
+// name the folder that the system, and so the console mode, reads there.
+TEST_F(FrameOnScreen, ParentStepAfterALinkNamesTheFolderTheConsoleScans) {
+    place_window(900, 60);
+    testing::TempDir data;
+    data.file("real/one.bin", 1000);
+    data.file("real/sub/two.bin", 2000);
+    data.file("home/other.bin", 500);
+    std::filesystem::create_symlink(data.path() / "real" / "sub", data.path() / "home" / "link");
+    const std::string given = data.text() + "/home/link/..";
+    Program program(home_, display_, {given});
+    const auto window = find_window(program.pid());
+    ASSERT_TRUE(window.has_value()) << program.read_stderr();
+
+    const auto index_file = home_.path() / ".local/share/mossgrange/history/index.json";
+    std::string index;
+    EXPECT_TRUE(eventually([&] {
+        index = testing::read_text(index_file);
+        return index.find("\"total_size\"") != std::string::npos;
+    })) << index;
+    const std::string real = (std::filesystem::canonical(data.path()) / "real").string();
+    EXPECT_NE(index.find("\"root_path\": \"" + real + "\""), std::string::npos) << index;
+    const std::string console =
+        run(std::string(MOSS_EXECUTABLE) + " --cli -f json '" + given + "'");
+    EXPECT_EQ(number_after(console, "\"total_size\": "), 3000) << console;
+    for (const char* key : {"\"total_size\": ", "\"file_count\": ", "\"dir_count\": "}) {
+        EXPECT_EQ(number_after(console, key), number_after(index, key)) << key << console;
+    }
+
+    ASSERT_TRUE(request_close(*window));
+    const auto code = program.wait_exit(seconds(20));
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+}
+
 }  // namespace
 }  // namespace moss::screen
