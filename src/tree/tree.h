@@ -161,6 +161,13 @@ class Tree {
                                NodeIndex start, NodeIndex shown, ListKind kind, SizeMode size_mode,
                                std::vector<ListItem>& out) const;
 
+    // The first `limit` items of collect_items_of_kind after sort_list_items_by_size, in that
+    // order; names and paths are built for those rows only, since a path costs a step per level
+    // and a deep tree lists far more items than are kept.
+    std::vector<ListItem> largest_items_of_kind(
+        const std::optional<std::filesystem::path>& root_path, NodeIndex start, NodeIndex shown,
+        ListKind kind, SizeMode size_mode, std::size_t limit) const;
+
     // Memory held by the arena, names and lists, for benchmarks.
     std::size_t memory_bytes() const;
 

@@ -12,14 +12,9 @@ void rebuild_list_items(TabState& tab) {
     if (!tab.dirty) {
         return;
     }
-    std::vector<ListItem> items;
-    tab.tree.collect_items_of_kind(tab.root_path, tab.current_node, tab.current_node, tab.list_kind,
-                                   tab.size_mode, items);
-    items = sort_list_items_by_size(std::move(items));
-    if (items.size() > kMaxListRows) {
-        items.resize(kMaxListRows);
-    }
-    tab.list_items = std::move(items);
+    tab.list_items =
+        tab.tree.largest_items_of_kind(tab.root_path, tab.current_node, tab.current_node,
+                                       tab.list_kind, tab.size_mode, kMaxListRows);
     tab.dirty = false;
 }
 
