@@ -189,6 +189,15 @@ class Tree {
 // The value a view measures a node by: its size or its size on disk.
 std::uint64_t node_value(NodeRef node, SizeMode mode);
 
+// The values of the named children in the tree, added up without a ceiling (so a double): a
+// folder's own total stops at 2^64 - 1, the sum of its children's need not.
+double children_value_sum(const Tree& tree, ChildList children, SizeMode mode);
+
+// What a folder's children are measured against: its own value, or the sum of its children's
+// values when that is larger (a total that saturated, a damaged saved scan), so that their shares
+// never add up to more than the whole.
+double share_total(std::uint64_t own_value, double children_sum);
+
 // The absolute path of a node: the root path's parent joined with the node path, or the node path
 // alone when there is no root path or it has no parent.
 std::filesystem::path node_full_path(const Tree& tree,

@@ -12,6 +12,25 @@ std::uint64_t node_value(NodeRef node, SizeMode mode) {
     return mode == SizeMode::FileSize ? node.size() : node.disk_size();
 }
 
+double children_value_sum(const Tree& tree, ChildList children, SizeMode mode) {
+    double sum = 0.0;
+    for (const std::uint32_t id : children) {
+        if (!tree.contains(id)) {
+            continue;
+        }
+        const NodeRef child = tree.node(id);
+        const std::uint64_t value = node_value(child, mode);
+        if (value != 0 && !child.name().empty()) {
+            sum += static_cast<double>(value);
+        }
+    }
+    return sum;
+}
+
+double share_total(std::uint64_t own_value, double children_sum) {
+    return std::max(static_cast<double>(own_value), children_sum);
+}
+
 using namespace tree_layout;
 
 std::optional<NodeRef> Tree::root_node() const {
