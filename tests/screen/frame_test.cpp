@@ -18,6 +18,20 @@ class FrameOnScreen : public OnScreen {
     void place_window(int x, int y) {
         write_config(home_, stored_settings("Dark", x, y, 800, 500, false, false));
     }
+
+    std::filesystem::path history_folder() const {
+        return home_.path() / ".local/share/mossgrange/history";
+    }
+
+    // The history index once it holds a saved scan (what it holds after 20 s otherwise).
+    std::string saved_index() const {
+        std::string index;
+        EXPECT_TRUE(eventually([&] {
+            index = testing::read_text(history_folder() / "index.json");
+            return index.find("\"total_size\"") != std::string::npos;
+        })) << index;
+        return index;
+    }
 };
 
 TEST_F(FrameOnScreen, CtrlTAndCtrlWChangeTheTabStrip) {
@@ -48,12 +62,8 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
 
-    const auto history = home_.path() / ".local/share/mossgrange/history";
-    std::string index;
-    EXPECT_TRUE(eventually([&] {
-        index = testing::read_text(history / "index.json");
-        return index.find("\"total_size\"") != std::string::npos;
-    })) << index;
+    const auto history = history_folder();
+    const std::string index = saved_index();
     EXPECT_NE(index.find("\"root_path\": \"" + data.text() + "\""), std::string::npos) << index;
     EXPECT_NE(index.find("\"total_size\": 4000"), std::string::npos) << index;
     EXPECT_NE(index.find("\"file_count\": 2"), std::string::npos) << index;
@@ -102,12 +112,7 @@ TEST_F(FrameOnScreen, ParentStepAfterALinkNamesTheFolderTheConsoleScans) {
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
 
-    const auto index_file = home_.path() / ".local/share/mossgrange/history/index.json";
-    std::string index;
-    EXPECT_TRUE(eventually([&] {
-        index = testing::read_text(index_file);
-        return index.find("\"total_size\"") != std::string::npos;
-    })) << index;
+    const std::string index = saved_index();
     const std::string real = (std::filesystem::canonical(data.path()) / "real").string();
     EXPECT_NE(index.find("\"root_path\": \"" + real + "\""), std::string::npos) << index;
     const std::string console =
