@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace moss {
 
@@ -96,6 +97,11 @@ Result<json, std::string> parse_strict_json(std::string_view text) {
     // The library would skip a byte-order mark silently; these files never carry one.
     if (text.starts_with("\xEF\xBB\xBF")) {
         return Unexpected(std::string("byte-order mark before the JSON value"));
+    }
+    // The library takes a NUL byte for the end of the input and would accept what follows it
+    // unread. JSON text never holds a raw NUL (inside a string it must be escaped).
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return Unexpected("NUL byte at offset " + std::to_string(nul));
     }
     json root;
     StrictBuilder builder(root);

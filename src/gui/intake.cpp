@@ -3,8 +3,7 @@
 #include <system_error>
 
 #include "gui/folder_picker.h"
-#include "platform/current_folder.h"
-#include "util/folder_path.h"
+#include "platform/system_path.h"
 
 namespace moss {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 // The one spelling of an incoming folder, so that a relative or slash-ended path names the same
 // folder in the tab, in the history and in the drop check.
 std::filesystem::path incoming_folder(const std::filesystem::path& folder) {
-    return normalize_folder_path(folder, current_folder());
+    return system_folder_path(folder);
 }
 
 }  // namespace

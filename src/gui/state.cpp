@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/current_folder.h"
+#include "platform/system_path.h"
 #include "tree/window_collect.h"
-#include "util/folder_path.h"
 
 namespace moss {
 
@@ -85,7 +84,7 @@ void TabState::clear_result(Instant now) {
 
 void TabState::start_scan(std::filesystem::path path, Instant now, WallTime wall_now) {
     clear_result(now);
-    path = normalize_folder_path(path, current_folder());
+    path = system_folder_path(path);
     fs_info = FilesystemInfo{};
     const ScanConfig config = hdd_mode ? ScanConfig::for_hdd() : ScanConfig::for_ssd();
     ScanHandle handle = moss::start_scan(path, config);

@@ -16,9 +16,10 @@
 
 namespace moss {
 
-// An index larger than this is taken as damaged: a few hundred bytes per entry leave room for
-// tens of thousands of saved scans.
-inline constexpr std::size_t INDEX_MAX_BYTES = std::size_t{8} << 20;
+// An index larger than this is taken as damaged. About 550 bytes per entry leave room for some
+// 480,000 saved scans, far beyond any real history, while a damaged or hostile file still cannot
+// make the start-up read several gigabytes (reading takes about eight times the file's size).
+inline constexpr std::size_t INDEX_MAX_BYTES = std::size_t{256} << 20;
 
 struct HistoryEntry {
     std::string id;  // names the saved scan file; any text when read from a file

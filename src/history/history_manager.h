@@ -1,7 +1,12 @@
 // The scan history on disk and its list in memory: a folder holding "index.json" and one saved
 // scan file per entry, named by the entry's id.
+//
+// Several instances of the program may share the folder. Every change of the list takes the lock
+// file "index.lock" there, reads the index anew, changes that list and writes it back before
+// letting go, so that no instance overwrites another's entries.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,9 +26,13 @@ class HistoryManager {
   public:
     // Opens the history in the per-user data folder, creating the folder when missing. An index
     // that cannot be read is a failure and is left untouched: the history stays off for the run.
+    // Once open, temporary files of saves killed more than a day ago are removed.
     static Result<HistoryManager, HistoryError> open(const EnvLookup& env = process_env);
     // The same with the history folder given.
     static Result<HistoryManager, HistoryError> open_in(std::filesystem::path history_dir);
+
+    // Longest wait for another instance's change of the index.
+    static constexpr std::chrono::seconds kLockWait{5};
 
     const std::filesystem::path& history_dir() const { return history_dir_; }
     const std::filesystem::path& index_path() const { return index_path_; }
@@ -48,7 +57,8 @@ class HistoryManager {
     // Removes the entry, saves the index, then removes its file when there is one.
     Result<void, HistoryError> delete_entry(std::string_view id);
 
-    // Removes every entry's file (failures ignored), empties the list and saves the index.
+    // Removes every entry's file and every temporary file no save is writing (failures
+    // ignored), empties the list and saves the index.
     Result<void, HistoryError> clear_all();
 
   private:
@@ -57,9 +67,19 @@ class HistoryManager {
           index_path_(history_dir_ / "index.json"),
           index_(std::move(index)) {}
 
+    // Under the lock: reads the index anew into the list, applies `change` to it and saves it.
+    // A change that fails leaves the file as it is.
+    template <class Change>
+    Result<void, HistoryError> change_index(Change&& change);
+    // The list as the index file holds it now, with the entries whose save failed put back.
+    void reload_index();
+
     std::filesystem::path history_dir_;
     std::filesystem::path index_path_;
     HistoryIndex index_;
+    // Added entries whose index save failed, newest first: their files are complete, so the next
+    // successful save still records them.
+    std::vector<HistoryEntry> unsaved_;
 };
 
 }  // namespace moss

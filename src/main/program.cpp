@@ -6,8 +6,7 @@
 #include "cli/console.h"
 #include "cli/run_cli.h"
 #include "main/args.h"
-#include "platform/current_folder.h"
-#include "util/folder_path.h"
+#include "platform/system_path.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -53,7 +52,7 @@ int window_mode(const Args& args, GuiRunner run_gui) {
     if (args.path) {
         if (path_kind(*args.path) == PathKind::Folder) {
             // A relative folder is made absolute here, so that the history names the same one.
-            start_folder = normalize_folder_path(*args.path, current_folder()).native();
+            start_folder = system_folder_path(*args.path).native();
         } else {
             print_err("Warning: " + shown(*args.path) + " is not a directory, ignoring\n");
         }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "platform/fs_error.h"
 
 namespace moss {
@@ -53,6 +54,8 @@ Result<AtomicFile, std::string> AtomicFile::create(const std::filesystem::path& 
     if (fd < 0) {
         return Unexpected(os_error_text(errno));
     }
+    // Marks the file as being written, so that a sweep of leftovers from killed writes passes it.
+    lock_file_being_written(fd);
     AtomicFile file(fd, std::move(*target), std::filesystem::path(pattern));
     struct stat existing {};
     if (::stat(file.target_.c_str(), &existing) == 0 &&

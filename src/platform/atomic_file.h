@@ -1,7 +1,8 @@
 // Replacing a file whole: the bytes go to a temporary file in the same folder, which is flushed to
 // disk and renamed over the target only when complete, so a failed or interrupted write never
 // leaves a truncated file behind. A target that is a symbolic link is written through: the file
-// it leads to is replaced and the link stays. An existing file keeps its permission bits.
+// it leads to is replaced and the link stays. An existing file keeps its permission bits. The
+// temporary file ("<target>.tmp-XXXXXX") holds its lock while open (see file_lock.h).
 #pragma once
 
 #include <cstddef>

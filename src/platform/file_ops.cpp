@@ -24,9 +24,11 @@ Result<void, std::string> create_folders(const std::filesystem::path& folder) {
     return {};
 }
 
-Result<std::string, std::string> read_whole_file(const std::filesystem::path& file,
-                                                 std::size_t max_size) {
-    // Non-blocking, so that opening a named pipe does not wait for a writer.
+namespace {
+
+// Opens without waiting (a named pipe would wait for a writer for good) and keeps only regular
+// files: pipes, devices and folders are refused before anything is read.
+Result<int, std::string> open_regular_file(const std::filesystem::path& file, struct stat& info) {
     int fd;
     do {
         fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -34,17 +36,32 @@ Result<std::string, std::string> read_whole_file(const std::filesystem::path& fi
     if (fd < 0) {
         return Unexpected(os_error_text(errno));
     }
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Unexpected(os_error_text(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Unexpected(std::string("not a regular file"));
+    }
+    return fd;
+}
+
+}  // namespace
+
+Result<std::string, std::string> read_whole_file(const std::filesystem::path& file,
+                                                 std::size_t max_size) {
+    struct stat info {};
+    auto opened = open_regular_file(file, info);
+    if (!opened) {
+        return Unexpected(opened.error());
+    }
+    const int fd = *opened;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return Unexpected(os_error_text(errno));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return Unexpected(std::string("not a regular file"));
-    }
     const std::string too_large = "larger than " + std::to_string(max_size) + " bytes";
     if (static_cast<std::uint64_t>(info.st_size) > max_size) {
         return Unexpected(too_large);
@@ -98,14 +115,12 @@ Result<void, std::string> rename_no_replace(const std::filesystem::path& from,
 }
 
 Result<ReadFile, std::string> ReadFile::open(const std::filesystem::path& file) {
-    int fd;
-    do {
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        return Unexpected(os_error_text(errno));
+    struct stat info {};
+    auto opened = open_regular_file(file, info);
+    if (!opened) {
+        return Unexpected(opened.error());
     }
-    return ReadFile(fd);
+    return ReadFile(*opened);
 }
 
 ReadFile::ReadFile(ReadFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

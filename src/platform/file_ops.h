@@ -36,6 +36,8 @@ Result<void, std::string> rename_no_replace(const std::filesystem::path& from,
 // A file opened for reading; closed when dropped.
 class ReadFile {
   public:
+    // Only a regular file opens: a named pipe, a device or a folder fails at once ("not a
+    // regular file") without waiting for a writer.
     static Result<ReadFile, std::string> open(const std::filesystem::path& file);
 
     ReadFile(ReadFile&& other) noexcept;

@@ -161,6 +161,13 @@ class Tree {
                                NodeIndex start, NodeIndex shown, ListKind kind, SizeMode size_mode,
                                std::vector<ListItem>& out) const;
 
+    // The first `limit` items of collect_items_of_kind after sort_list_items_by_size, in that
+    // order; names and paths are built for those rows only, since a path costs a step per level
+    // and a deep tree lists far more items than are kept.
+    std::vector<ListItem> largest_items_of_kind(
+        const std::optional<std::filesystem::path>& root_path, NodeIndex start, NodeIndex shown,
+        ListKind kind, SizeMode size_mode, std::size_t limit) const;
+
     // Memory held by the arena, names and lists, for benchmarks.
     std::size_t memory_bytes() const;
 
@@ -181,6 +188,15 @@ class Tree {
 
 // The value a view measures a node by: its size or its size on disk.
 std::uint64_t node_value(NodeRef node, SizeMode mode);
+
+// The values of the named children in the tree, added up without a ceiling (so a double): a
+// folder's own total stops at 2^64 - 1, the sum of its children's need not.
+double children_value_sum(const Tree& tree, ChildList children, SizeMode mode);
+
+// What a folder's children are measured against: its own value, or the sum of its children's
+// values when that is larger (a total that saturated, a damaged saved scan), so that their shares
+// never add up to more than the whole.
+double share_total(std::uint64_t own_value, double children_sum);
 
 // The absolute path of a node: the root path's parent joined with the node path, or the node path
 // alone when there is no root path or it has no parent.

@@ -12,6 +12,25 @@ std::uint64_t node_value(NodeRef node, SizeMode mode) {
     return mode == SizeMode::FileSize ? node.size() : node.disk_size();
 }
 
+double children_value_sum(const Tree& tree, ChildList children, SizeMode mode) {
+    double sum = 0.0;
+    for (const std::uint32_t id : children) {
+        if (!tree.contains(id)) {
+            continue;
+        }
+        const NodeRef child = tree.node(id);
+        const std::uint64_t value = node_value(child, mode);
+        if (value != 0 && !child.name().empty()) {
+            sum += static_cast<double>(value);
+        }
+    }
+    return sum;
+}
+
+double share_total(std::uint64_t own_value, double children_sum) {
+    return std::max(static_cast<double>(own_value), children_sum);
+}
+
 using namespace tree_layout;
 
 std::optional<NodeRef> Tree::root_node() const {
@@ -95,42 +114,85 @@ std::filesystem::path node_full_path(const Tree& tree,
     return node_path;
 }
 
-void Tree::collect_items_of_kind(const std::optional<std::filesystem::path>& root_path,
-                                 NodeIndex start, NodeIndex shown, ListKind kind,
-                                 SizeMode size_mode, std::vector<ListItem>& out) const {
-    if (!contains(start)) {
+namespace {
+
+// The walk of collect_items_of_kind: calls `take(node)` for every node it lists, in walk order.
+template <class Take>
+void walk_items_of_kind(const Tree& tree, NodeIndex start, NodeIndex shown, ListKind kind,
+                        SizeMode size_mode, Take&& take) {
+    if (!tree.contains(start)) {
         return;
     }
     const bool want_dirs = kind == ListKind::Folders;
-    const std::optional<std::filesystem::path> base = root_base(root_path);
     // Each node is visited at most once, so cycles and shared children in a damaged tree end.
-    std::vector<bool> seen(count_, false);
+    std::vector<bool> seen(tree.size(), false);
     std::vector<NodeIndex> stack{start};
     while (!stack.empty()) {
         const NodeIndex index = stack.back();
         stack.pop_back();
-        if (!contains(index) || seen[index]) {
+        if (!tree.contains(index) || seen[index]) {
             continue;
         }
         seen[index] = true;
-        const NodeRef node(*this, index);
+        const NodeRef node = tree.node(index);
         if (node.name().empty()) {
             continue;
         }
-        if (node.is_dir() == want_dirs && index != shown) {
-            const std::uint64_t value = node_value(node, size_mode);
-            if (value != 0) {
-                const std::filesystem::path rel = node_path(index);
-                const std::filesystem::path full = base ? *base / rel : rel;
-                out.push_back(ListItem{std::string(node.name()), index, value, node.is_dir(),
-                                       lossy_utf8(full.native())});
-            }
+        if (node.is_dir() == want_dirs && index != shown && node_value(node, size_mode) != 0) {
+            take(node);
         }
         const ChildList children = node.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             stack.push_back(*it);
         }
     }
+}
+
+ListItem list_item(const Tree& tree, const std::optional<std::filesystem::path>& base,
+                   const NodeRef& node, SizeMode size_mode) {
+    const std::filesystem::path rel = tree.node_path(node.index());
+    const std::filesystem::path full = base ? *base / rel : rel;
+    return ListItem{std::string(node.name()), node.index(), node_value(node, size_mode),
+                    node.is_dir(), lossy_utf8(full.native())};
+}
+
+}  // namespace
+
+void Tree::collect_items_of_kind(const std::optional<std::filesystem::path>& root_path,
+                                 NodeIndex start, NodeIndex shown, ListKind kind,
+                                 SizeMode size_mode, std::vector<ListItem>& out) const {
+    const std::optional<std::filesystem::path> base = root_base(root_path);
+    walk_items_of_kind(*this, start, shown, kind, size_mode, [&](const NodeRef& node) {
+        out.push_back(list_item(*this, base, node, size_mode));
+    });
+}
+
+std::vector<ListItem> Tree::largest_items_of_kind(
+    const std::optional<std::filesystem::path>& root_path, NodeIndex start, NodeIndex shown,
+    ListKind kind, SizeMode size_mode, std::size_t limit) const {
+    struct Candidate {
+        std::uint64_t value;
+        std::size_t order;  // in the walk: breaks ties as the stable sort does
+        NodeIndex node;
+    };
+    std::vector<Candidate> candidates;
+    walk_items_of_kind(*this, start, shown, kind, size_mode, [&](const NodeRef& node) {
+        candidates.push_back(
+            Candidate{node_value(node, size_mode), candidates.size(), node.index()});
+    });
+    const auto before = [](const Candidate& a, const Candidate& b) {
+        return a.value != b.value ? a.value > b.value : a.order < b.order;
+    };
+    const std::size_t count = std::min(limit, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count),
+                      candidates.end(), before);
+    const std::optional<std::filesystem::path> base = root_base(root_path);
+    std::vector<ListItem> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        items.push_back(list_item(*this, base, node(candidates[i].node), size_mode));
+    }
+    return items;
 }
 
 std::vector<ListItem> sort_list_items_by_size(std::vector<ListItem> items) {

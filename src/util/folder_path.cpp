@@ -17,7 +17,14 @@ std::filesystem::path strip_trailing_separators(const std::filesystem::path& pat
 std::filesystem::path normalize_folder_path(const std::filesystem::path& path,
                                             const std::filesystem::path& base) {
     const std::filesystem::path joined = path.is_absolute() ? path : base / path;
-    return strip_trailing_separators(joined.lexically_normal());
+    std::filesystem::path out = joined.root_path();
+    for (const std::filesystem::path& part : joined.relative_path()) {
+        // An empty part is what a trailing separator leaves.
+        if (!part.empty() && part != ".") {
+            out /= part;
+        }
+    }
+    return strip_trailing_separators(out);
 }
 
 }  // namespace moss

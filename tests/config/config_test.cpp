@@ -178,6 +178,14 @@ TEST(ConfigReader, FollowsTheReadingRules) {
         {"five elements", R"(["Light", null, [1, 2], [1, 2, 3, 4, true, false], 5])", std::nullopt},
         {"duplicate theme", R"({"theme": "Dark", "theme": "Dark"})", std::nullopt},
         {"text after the value", R"({"theme": "Dark"} x)", std::nullopt},
+        {"NUL after the value", std::string(R"({"theme":"Dark"})") + '\0', std::nullopt},
+        {"NUL and garbage after the value", std::string(R"({"theme":"Dark"})") + '\0' + "x{{{",
+         std::nullopt},
+        {"NUL then whitespace", std::string(R"({"theme":"Dark"})") + '\0' + "\n", std::nullopt},
+        {"raw NUL inside a skipped string", std::string(R"({"x": "a)") + '\0' + R"(b"})",
+         std::nullopt},
+        {"escaped NUL inside a skipped string", R"({"x": "a\u0000b", "theme": "Dark"})",
+         with_theme(Theme::Dark)},
         {"second value", R"({} {})", std::nullopt},
         {"unknown key skipped", R"({"colour": {"a": [1, {"b": null}]}, "theme": "Dark"})",
          with_theme(Theme::Dark)},
@@ -234,7 +242,8 @@ TEST_F(ConfigFile, DefaultsSavedGiveTheDefaultText) {
 TEST_F(ConfigFile, UnusableFilesGiveDefaultsAndStayUntouched) {
     for (std::string text : {std::string("\xEF\xBB\xBF{\"theme\": \"Dark\"}"),
                              std::string("{\"theme\": \"Dark\", \"x\": \"\xFF\"}"),
-                             std::string("{\"theme\": \"Dark\""), std::string("null")}) {
+                             std::string("{\"theme\": \"Dark\""), std::string("null"),
+                             std::string("{\"theme\":\"Dark\"}") + '\0'}) {
         testing::write_text(file, text);
         EXPECT_EQ(Config::load(env), Config{});
         EXPECT_EQ(testing::read_text(file), text);

@@ -5,6 +5,8 @@
 #include "gui/tab_support.h"
 #include "gui/tabs.h"
 #include "history/sample_scan.h"
+#include "support/child_process.h"
+#include "support/fifo_watchdog.h"
 #include "support/temp_dir.h"
 
 namespace moss {
@@ -104,6 +106,20 @@ TEST_F(LoadFromHistory, UnknownIdAndMissingFileLeaveTheTabsAlone) {
     EXPECT_EQ(tabs[0].root_path, std::filesystem::path("/data/R"));
     EXPECT_EQ(tabs[0].current_node, A);
     EXPECT_EQ(tabs[0].back_stack, (std::vector<NodeIndex>{R}));
+}
+
+TEST_F(LoadFromHistory, APipeInPlaceOfTheSavedScanGivesTheErrorToastAtOnce) {
+    const std::string id = add("/data/photos", DriveType::SSD, 1.0);
+    const std::filesystem::path file = *history->scan_path(id);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(testing::make_fifo(file));
+    testing::FifoWatchdog watchdog(file, std::chrono::seconds(20));
+    load(id);
+    EXPECT_FALSE(watchdog.released_a_stuck_reader()) << "loading waited for a writer";
+    EXPECT_EQ(last_toast(), "Не удалось загрузить: IO error: not a regular file");
+    EXPECT_EQ(toasts.items.back().kind, ToastKind::Error);
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_TRUE(tab_is_empty(tabs[0]));
 }
 
 TEST_F(LoadFromHistory, ATabWithAResultGetsANewTabBeside) {

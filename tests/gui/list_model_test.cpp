@@ -107,6 +107,25 @@ std::uint64_t allocated(const std::filesystem::path& file) {
     return static_cast<std::uint64_t>(info.st_blocks) * 512;
 }
 
+// 8 EiB sparse files saturate the folder's total: each row is a third, as in the sunburst.
+TEST(ListModel, SharesOfFilesThatSaturateTheFolderAddUpToTheWhole) {
+    TabState tab(T0);
+    tab.tree.push_node(folder("R", std::nullopt, {}));
+    tab.tree.set_size(0, ~std::uint64_t{0});
+    for (NodeIndex i = 1; i <= 3; ++i) {
+        tab.tree.push_node(file_node("sparse", 0, (std::uint64_t{1} << 63) - 1));
+        tab.tree.append_child(0, i);
+    }
+    tab.list_kind = ListKind::Files;
+    tab.size_mode = SizeMode::FileSize;
+    tab.dirty = true;
+    rebuild_list_items(tab);
+    ASSERT_EQ(tab.list_items.size(), 3u);
+    for (const ListItem& item : tab.list_items) {
+        EXPECT_EQ(share_percent_text(list_share(item.value, list_share_total(tab))), "33.3%");
+    }
+}
+
 TEST(ListModel, SharesOfARealScanAddUpInEachSizeMode) {
     testing::TempDir dir;
     const auto small = dir.file("data/small.bin", 100);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/sunburst/ring_geometry.h"
@@ -127,16 +128,85 @@ TEST(SunburstLayout, PreOrderRingsAndDepthLimit) {
     EXPECT_FLOAT_EQ(s.back().outer_radius, 115.0f);
 }
 
-TEST(SunburstLayout, ChildLargerThanItsFolderOverrunsWithoutNaN) {
+TEST(SunburstLayout, ChildLargerThanItsFolderTakesNoMoreThanItsSpan) {
     TreeMaker t;
     const NodeIndex root = t.dir("root", std::nullopt, 10);
     const NodeIndex big = t.dir("big", root, 40);
     t.file("huge", big, ~std::uint64_t{0});
     const auto s = chart(t, root);
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_FLOAT_EQ(s[0].end, 4.0f * kFullCircle);  // unclamped
     for (const SunburstSegment& seg : s) {
         EXPECT_TRUE(std::isfinite(seg.start) && std::isfinite(seg.end)) << seg.node;
+        EXPECT_FLOAT_EQ(seg.start, 0.0f);
+        EXPECT_FLOAT_EQ(seg.end, kFullCircle);
+    }
+}
+
+// Sum of the sweeps of ring `depth` whose segments have `parent`.
+float ring_sweep(const std::vector<SunburstSegment>& segments, std::uint64_t depth,
+                 NodeIndex parent) {
+    float sum = 0.0f;
+    for (const SunburstSegment& s : segments) {
+        if (s.depth == depth && s.parent == parent) {
+            sum += s.end - s.start;
+        }
+    }
+    return sum;
+}
+
+// Sparse files of 8 EiB saturate their folder's total at 2^64 - 1: sized by that total, three
+// of them would sweep one and a half circles and 50,000 of them thousands of segments each.
+TEST(SunburstLayout, ChildrenThatSaturateTheirFolderShareTheCircle) {
+    constexpr std::uint64_t kEightEiB = (std::uint64_t{1} << 63) - 1;  // the largest file
+    constexpr std::uint64_t kSaturated = ~std::uint64_t{0};
+    const struct {
+        int files;
+        std::size_t segments;
+    } cases[] = {{3, 3}, {5'000, 0}, {50'000, 0}};  // 2π / 5,000 is below the minimum sweep
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files);
+        TreeMaker t;
+        const NodeIndex root = t.dir("root", std::nullopt, kSaturated);
+        for (int i = 0; i < c.files; ++i) {
+            t.file("sparse", root, kEightEiB);
+        }
+        const auto s = chart(t, root);
+        EXPECT_EQ(s.size(), c.segments);
+        EXPECT_LE(ring_sweep(s, 1, root), kFullCircle * (1.0f + 1e-6f));
+        for (const SunburstSegment& seg : s) {
+            EXPECT_LE(seg.end, kFullCircle * (1.0f + 1e-6f));
+        }
+        if (c.segments == 3) {
+            EXPECT_NEAR(s[0].end - s[0].start, kFullCircle / 3.0f, 1e-5f);
+        }
+    }
+}
+
+TEST(SunburstLayout, SaturatedFoldersKeepTheirChildrenInsideTheirSpan) {
+    constexpr std::uint64_t kSaturated = ~std::uint64_t{0};
+    TreeMaker t;
+    const NodeIndex root = t.dir("root", std::nullopt, kSaturated);
+    const NodeIndex a = t.dir("a", root, kSaturated);
+    const NodeIndex b = t.dir("b", root, kSaturated);
+    for (int i = 0; i < 3; ++i) {
+        t.file("sparse", a, kSaturated / 2);
+        t.file("sparse", b, kSaturated / 2);
+    }
+    const auto s = chart(t, root);
+    ASSERT_EQ(s.size(), 8u);
+    for (const NodeIndex folder : {a, b}) {
+        const auto own = std::find_if(s.begin(), s.end(), [folder](const SunburstSegment& seg) {
+            return seg.node == folder;
+        });
+        ASSERT_NE(own, s.end());
+        EXPECT_NEAR(own->end - own->start, kFullCircle / 2.0f, 1e-5f);
+        for (const SunburstSegment& seg : s) {
+            if (seg.parent == folder) {
+                EXPECT_GE(seg.start, own->start - 1e-5f);
+                EXPECT_LE(seg.end, own->end + 1e-5f);
+            }
+        }
+        EXPECT_LE(ring_sweep(s, 2, folder), (own->end - own->start) * (1.0f + 1e-6f));
     }
 }
 

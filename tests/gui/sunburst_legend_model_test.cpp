@@ -34,6 +34,22 @@ TEST(LegendEntries, ListedChildrenLargestFirstWithSharesOfTheFolder) {
     EXPECT_FLOAT_EQ((*entries)[2].percent, 10.0f);  // not renormalised over the rows
 }
 
+// The sunburst's first ring gives each of these a third of the circle; the legend says so too,
+// rather than "50.0%" three times.
+TEST(LegendEntries, ChildrenThatSaturateTheFolderShareItsHundredPercent) {
+    TreeMaker t;
+    const NodeIndex root = t.dir("root", std::nullopt, ~std::uint64_t{0});
+    for (int i = 0; i < 3; ++i) {
+        t.file("sparse", root, (std::uint64_t{1} << 63) - 1);
+    }
+    const auto entries = legend_entries(t.tree, root, SizeMode::DiskSize);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 3u);
+    for (const LegendEntry& entry : *entries) {
+        EXPECT_NEAR(entry.percent, 100.0f / 3.0f, 1e-3f);
+    }
+}
+
 TEST(LegendEntries, VisibleRowsMatchTheFullStableSort) {
     std::mt19937 rng(5);
     for (int round = 0; round < 50; ++round) {

@@ -264,6 +264,22 @@ TEST(LayoutTreemap, MinimumSideAndDegenerateRectangles) {
     EXPECT_TRUE(layout_treemap({}, Rect{0, 0, 100, 100}, 4).empty());
 }
 
+// Sparse files of 8 EiB each: measured against a total that saturated, every one would seem to
+// fill half the rectangle and pass the minimum area, however many there are.
+TEST(LayoutTreemap, ItemsThatSaturateTheTotalAreMeasuredByTheirRealSum) {
+    constexpr std::uint64_t kEightEiB = (std::uint64_t{1} << 63) - 1;
+    const Rect rect{0, 0, 1000, 500};
+    double kept_total = 0;
+    const std::vector<ChildItem> many(50'000, ChildItem{1, kEightEiB});
+    EXPECT_TRUE(layout_entries(many, rect, 4, kept_total).empty()) << "10 px² each";
+    const std::vector<TreemapItem> thirds =
+        layout_treemap(folders({kEightEiB, kEightEiB, kEightEiB}), rect, 4);
+    ASSERT_EQ(thirds.size(), 3u);
+    for (const TreemapItem& cell : thirds) {
+        EXPECT_NEAR(cell.rect.width() * cell.rect.height(), 500'000.0f / 3.0f, 1.0f);
+    }
+}
+
 TEST(LayoutTreemap, HundredThousandEntriesNeedNoDeepStack) {
     std::vector<ChildItem> items;
     for (std::uint64_t i = 0; i < 100'000; ++i) {

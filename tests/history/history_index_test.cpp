@@ -167,6 +167,9 @@ TEST(HistoryIndexReader, FollowsTheReadingRules) {
         {"entries twice", R"({"entries": [], "entries": []})", std::nullopt},
         {"no entries", R"({})", std::nullopt},
         {"stray character", index_of(entry_with("")) + "x", std::nullopt},
+        {"NUL and garbage after the value", index_of(entry_with("")) + '\0' + "garbage{{{",
+         std::nullopt},
+        {"trailing whitespace", index_of(entry_with("")) + " \r\n\t", plain_entry()},
         {"byte-order mark", "\xEF\xBB\xBF" + index_of(entry_with("")), std::nullopt},
         {"negative count", index_of(entry_with(R"(, "fs_info": {"device_id": -1})")), std::nullopt},
         {"count too large",
@@ -253,13 +256,36 @@ TEST(HistoryIndexFile, PipesDevicesAndHugeFilesAreUnreadable) {
     ASSERT_TRUE(testing::make_fifo(pipe));
     const auto zero = folder.path() / "zero.json";
     std::filesystem::create_symlink("/dev/zero", zero);
+    // Refused by its length before a byte is read, so a sparse file stands in for a huge one.
     const auto huge = folder.path() / "huge.json";
-    std::string text = "{\"entries\": []}";
-    text.resize(INDEX_MAX_BYTES + 1, ' ');
-    testing::write_text(huge, text);
+    testing::write_text(huge, "{\"entries\": []}");
+    std::filesystem::resize_file(huge, INDEX_MAX_BYTES + 1);
     for (const auto& path : {pipe, zero, huge}) {
         EXPECT_FALSE(HistoryIndex::read(path).has_value()) << path;
     }
+}
+
+// Nothing limits how many entries the writer puts in the index, so the reader must take a
+// history far longer than any real one rather than switch the history off.
+TEST(HistoryIndexFile, AHundredThousandEntriesRoundTrip) {
+    testing::TempDir folder;
+    const auto path = folder.path() / "index.json";
+    HistoryIndex index;
+    index.entries.reserve(100'000);
+    for (std::uint32_t i = 0; i < 100'000; ++i) {
+        HistoryEntry entry = sample_entry();
+        entry.id = std::to_string(i);
+        entry.root_path = "/home/user/projects/folder number " + std::to_string(i);
+        entry.scan_time = epoch_time(1'700'000'000 + i, (i % 10'000) * 100'000);
+        entry.total_size = std::uint64_t{i} << 30;
+        entry.drive_type = i % 2 == 0 ? DriveType::SSD : DriveType::HDD;
+        index.entries.push_back(std::move(entry));
+    }
+    ASSERT_TRUE(index.save(path).has_value());
+    EXPECT_GT(std::filesystem::file_size(path), std::size_t{8} << 20) << "past the old limit";
+    auto read = HistoryIndex::read(path);
+    ASSERT_TRUE(read.has_value()) << read.error().display();
+    EXPECT_TRUE(*read == index);
 }
 
 TEST(HistoryIndexFile, SavingThroughALinkWritesItsTarget) {

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <regex>
+#include <set>
 #include <string>
+
+#include "platform/atomic_file.h"
 
 #include "config/test_env.h"
 #include "history/sample_scan.h"
@@ -52,7 +60,8 @@ TEST_F(History, NoFoldersMeansNoDataDir) {
 TEST_F(History, UnreadableIndexTurnsHistoryOffAndStaysUntouched) {
     for (std::string text :
          {std::string(""), std::string("not json"), std::string("{\"entries\": []} x"),
-          std::string("{\"entries\": [{\"id\": \"x\"}]}")}) {
+          std::string("{\"entries\": [{\"id\": \"x\"}]}"),
+          std::string("{\"entries\": []}") + '\0' + "garbage{{{"}) {
         testing::write_text(index_file, text);
         auto opened = HistoryManager::open(env);
         ASSERT_FALSE(opened.has_value());
@@ -99,8 +108,8 @@ TEST_F(History, AddedScansComeFirstAndSurviveARestart) {
     EXPECT_TRUE(testing::same_tree(saved->tree, testing::sample_tree()));
     EXPECT_EQ(saved->skipped, testing::sample_scan().skipped);
 
-    // index.json, two .bin files and nothing else.
-    EXPECT_EQ(testing::count_entries(dir), 3u);
+    // index.json, its lock file, two .bin files and nothing else.
+    EXPECT_EQ(testing::count_entries(dir), 4u);
     HistoryManager reopened = open_ok();
     EXPECT_EQ(reopened.entries(), history.entries());
 }
@@ -238,7 +247,7 @@ TEST_F(History, FailedWriteInAReadOnlyFolderAddsNothing) {
     }
     ASSERT_EQ(code, 0);
     EXPECT_EQ(testing::read_text(index_file), before);
-    EXPECT_EQ(testing::count_entries(dir), 2u) << "index.json and the first scan only";
+    EXPECT_EQ(testing::count_entries(dir), 3u) << "index.json, its lock and the first scan only";
 }
 
 TEST_F(History, FullDiskLeavesNoHalfWrittenFile) {
@@ -266,7 +275,7 @@ TEST_F(History, FullDiskLeavesNoHalfWrittenFile) {
     });
     ASSERT_EQ(code, 0);
     EXPECT_EQ(testing::read_text(index_file), before);
-    EXPECT_EQ(testing::count_entries(dir), 2u) << "index.json and the first scan only";
+    EXPECT_EQ(testing::count_entries(dir), 3u) << "index.json, its lock and the first scan only";
 }
 
 TEST_F(History, FailedIndexSaveKeepsTheEntryAndTheOldIndex) {
@@ -283,8 +292,164 @@ TEST_F(History, FailedIndexSaveKeepsTheEntryAndTheOldIndex) {
     });
     ASSERT_EQ(code, 0);
     EXPECT_EQ(testing::read_text(index_file), before);
-    // The new scan file is complete; the next successful index save will name it.
-    EXPECT_EQ(testing::count_entries(dir), 3u);
+    // The new scan file is complete beside the index and its lock.
+    EXPECT_EQ(testing::count_entries(dir), 4u);
+}
+
+TEST_F(History, AFailedIndexSaveIsRecordedByTheNextOne) {
+    HistoryManager history = open_ok();
+    ASSERT_TRUE(add(history, "/a").has_value());
+    const std::size_t index_size = testing::read_text(index_file).size();
+    auto code = testing::run_in_child(
+        [index_size] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = index_size + 10;  // room for the scan file, not for the index
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(77);
+            }
+        },
+        [&] {
+            if (add(history, "/b").has_value()) {
+                return 1;
+            }
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (!add(history, "/c").has_value()) {
+                return 2;
+            }
+            auto reopened = HistoryManager::open(env);
+            if (!reopened || reopened->entries().size() != 3) {
+                return 3;
+            }
+            const auto& e = reopened->entries();
+            return e[0].root_path == "/c" && e[1].root_path == "/b" && e[2].root_path == "/a" ? 0
+                                                                                              : 4;
+        });
+    ASSERT_NE(code, 77) << "could not limit the file size";
+    EXPECT_EQ(code, 0);
+}
+
+// Adds `count` scans named "/<tag><n>" once the parent writes to `start`; exits 0 when all were
+// saved.
+[[noreturn]] void add_scans_in_child(const EnvLookup& env, int start, char tag, int count) {
+    auto history = HistoryManager::open(env);
+    char go = 0;
+    if (!history || ::read(start, &go, 1) != 1) {
+        ::_exit(10);
+    }
+    for (int i = 0; i < count; ++i) {
+        auto added =
+            history->add_scan("/" + std::string(1, tag) + std::to_string(i), testing::sample_tree(),
+                              {}, FilesystemInfo{}, DriveType::SSD, 1.0);
+        if (!added) {
+            ::_exit(11);
+        }
+    }
+    ::_exit(0);
+}
+
+// Each instance keeps its own list; without the lock and the fresh read, the last to save would
+// drop the other's entries and orphan their files.
+TEST_F(History, TwoProcessesAddingAtOnceKeepEveryEntry) {
+    constexpr int kEach = 25;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            ::close(start[1]);
+            add_scans_in_child(env, start[0], c == 0 ? 'a' : 'b', kEach);
+        }
+    }
+    ::close(start[0]);
+    ASSERT_EQ(::write(start[1], "gg", 2), 2);  // both open, then both go
+    ::close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    HistoryManager history = open_ok();
+    std::set<std::string> roots;
+    for (const HistoryEntry& entry : history.entries()) {
+        roots.insert(entry.root_path.native());
+        EXPECT_TRUE(std::filesystem::is_regular_file(*history.scan_path(entry.id)));
+    }
+    EXPECT_EQ(history.entries().size(), 2u * kEach);
+    EXPECT_EQ(roots.size(), 2u * kEach);
+    // index.json, its lock and one file per entry: no orphans.
+    EXPECT_EQ(testing::count_entries(dir), 2u * kEach + 2);
+}
+
+TEST_F(History, AnotherInstancesChangesAreKeptByDeleteAndClear) {
+    HistoryManager first = open_ok();
+    HistoryManager second = open_ok();
+    ASSERT_TRUE(add(first, "/one").has_value());
+    ASSERT_TRUE(add(second, "/two").has_value());
+    ASSERT_EQ(second.entries().size(), 2u) << "the second instance read the first's entry";
+    const std::string two = second.entries()[0].id;
+    ASSERT_TRUE(first.delete_entry(two).has_value());
+    EXPECT_EQ(first.entries().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(*first.scan_path(two)));
+    ASSERT_TRUE(second.clear_all().has_value());
+    EXPECT_TRUE(second.entries().empty());
+    EXPECT_EQ(testing::count_entries(dir), 2u) << "only index.json and its lock";
+}
+
+void make_old(const std::filesystem::path& file) {
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+}
+
+TEST_F(History, OpeningRemovesTemporaryFilesOfSavesKilledADayAgo) {
+    const std::string id = "1b4e28ba-2fa1-41d2-883f-0016d3cca427";
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {id + ".bin.tmp-Ab12Cd", true, true},
+        {"index.json.tmp-x9Y8z7", true, true},
+        {id + ".bin.tmp-Zz99zz", false, false},  // may be a save running in another instance
+        {id + ".bin", true, false},
+        {"notes.txt.tmp-abcdef", true, false},
+        {id + ".bin.tmp-abc", true, false},
+    };
+    for (const auto& f : files) {
+        testing::write_text(dir / f.name, "partial");
+        if (f.old) {
+            make_old(dir / f.name);
+        }
+    }
+    // An old temporary file that a running save still writes (it holds its lock).
+    auto running = AtomicFile::create(dir / "running.bin");
+    ASSERT_TRUE(running.has_value()) << running.error();
+    make_old(running->temporary_path());
+
+    HistoryManager history = open_ok();
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::exists(dir / f.name), !f.removed) << f.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(running->temporary_path()));
+}
+
+TEST_F(History, ClearingRemovesTemporaryFilesOfAnyAgeButNotARunningSave) {
+    HistoryManager history = open_ok();
+    ASSERT_TRUE(add(history, "/a").has_value());
+    const auto fresh = dir / "1b4e28ba-2fa1-41d2-883f-0016d3cca427.bin.tmp-Ab12Cd";
+    testing::write_text(fresh, "partial");
+    auto running = AtomicFile::create(dir / "running.bin");
+    ASSERT_TRUE(running.has_value()) << running.error();
+    ASSERT_TRUE(history.clear_all().has_value());
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(running->temporary_path()));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "config/test_env.h"
 #include "history/sample_scan.h"
+#include "support/child_process.h"
+#include "support/fifo_watchdog.h"
 
 namespace moss {
 namespace {
@@ -108,6 +110,24 @@ TEST(SavedScanFile, ReadsFromDiskAndIgnoresBytesAfterTheEnd) {
     auto missing = read_saved_scan(folder.path() / "missing.bin");
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().display(), "IO error: No such file or directory (os error 2)");
+}
+
+// A named pipe would block the reading thread until someone writes to it: the window's.
+TEST(SavedScanFile, PipesFoldersAndDevicesAreRefusedAtOnce) {
+    testing::TempDir folder;
+    const auto fifo = folder.path() / "fifo.bin";
+    ASSERT_TRUE(testing::make_fifo(fifo));
+    const auto inner = folder.folder("folder.bin");
+    const auto device = folder.path() / "device.bin";
+    std::filesystem::create_symlink("/dev/zero", device);
+    for (const auto& file : {fifo, inner, device}) {
+        SCOPED_TRACE(file.filename().string());
+        testing::FifoWatchdog watchdog(fifo, std::chrono::seconds(20));
+        auto read = read_saved_scan(file);
+        EXPECT_FALSE(watchdog.released_a_stuck_reader()) << "the read waited for a writer";
+        ASSERT_FALSE(read.has_value());
+        EXPECT_EQ(read.error().display(), "IO error: not a regular file");
+    }
 }
 
 TEST(SavedScanFile, EmptyTreeIsValidWithZeroTotals) {

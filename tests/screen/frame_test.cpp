@@ -18,6 +18,20 @@ class FrameOnScreen : public OnScreen {
     void place_window(int x, int y) {
         write_config(home_, stored_settings("Dark", x, y, 800, 500, false, false));
     }
+
+    std::filesystem::path history_folder() const {
+        return home_.path() / ".local/share/mossgrange/history";
+    }
+
+    // The history index once it holds a saved scan (what it holds after 20 s otherwise).
+    std::string saved_index() const {
+        std::string index;
+        EXPECT_TRUE(eventually([&] {
+            index = testing::read_text(history_folder() / "index.json");
+            return index.find("\"total_size\"") != std::string::npos;
+        })) << index;
+        return index;
+    }
 };
 
 TEST_F(FrameOnScreen, CtrlTAndCtrlWChangeTheTabStrip) {
@@ -48,12 +62,8 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
 
-    const auto history = home_.path() / ".local/share/mossgrange/history";
-    std::string index;
-    EXPECT_TRUE(eventually([&] {
-        index = testing::read_text(history / "index.json");
-        return index.find("\"total_size\"") != std::string::npos;
-    })) << index;
+    const auto history = history_folder();
+    const std::string index = saved_index();
     EXPECT_NE(index.find("\"root_path\": \"" + data.text() + "\""), std::string::npos) << index;
     EXPECT_NE(index.find("\"total_size\": 4000"), std::string::npos) << index;
     EXPECT_NE(index.find("\"file_count\": 2"), std::string::npos) << index;
@@ -86,6 +96,36 @@ TEST_F(FrameOnScreen, StartFolderIsScannedAnnouncedAndSaved) {
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0);
     EXPECT_EQ(program.read_stderr(), "");
+}
+
+// After a symbolic link, ".." leads to the parent of the link's target: the window must scan and
+// name the folder that the system, and so the console mode, reads there.
+TEST_F(FrameOnScreen, ParentStepAfterALinkNamesTheFolderTheConsoleScans) {
+    place_window(900, 60);
+    testing::TempDir data;
+    data.file("real/one.bin", 1000);
+    data.file("real/sub/two.bin", 2000);
+    data.file("home/other.bin", 500);
+    std::filesystem::create_symlink(data.path() / "real" / "sub", data.path() / "home" / "link");
+    const std::string given = data.text() + "/home/link/..";
+    Program program(home_, display_, {given});
+    const auto window = find_window(program.pid());
+    ASSERT_TRUE(window.has_value()) << program.read_stderr();
+
+    const std::string index = saved_index();
+    const std::string real = (std::filesystem::canonical(data.path()) / "real").string();
+    EXPECT_NE(index.find("\"root_path\": \"" + real + "\""), std::string::npos) << index;
+    const std::string console =
+        run(std::string(MOSS_EXECUTABLE) + " --cli -f json '" + given + "'");
+    EXPECT_EQ(number_after(console, "\"total_size\": "), 3000) << console;
+    for (const char* key : {"\"total_size\": ", "\"file_count\": ", "\"dir_count\": "}) {
+        EXPECT_EQ(number_after(console, key), number_after(index, key)) << key << console;
+    }
+
+    ASSERT_TRUE(request_close(*window));
+    const auto code = program.wait_exit(seconds(20));
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
 }
 
 }  // namespace

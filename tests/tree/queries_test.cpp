@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tree/list_items.h"
 #include "tree/tree.h"
 
@@ -107,6 +109,64 @@ TEST(SortListItems, StableLargestFirst) {
         names.push_back(i.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "c", "d"}));
+}
+
+// Folders three levels deep with sizes drawn from a few values, so that many items tie, some
+// are 0 and some names are empty (ending their branch).
+Tree tied_tree() {
+    std::mt19937 random(42);
+    Tree tree;
+    Node root;
+    root.name = "root";
+    root.is_dir = true;
+    root.children = std::vector<NodeIndex>{};
+    tree.push_node(root);
+    std::vector<NodeIndex> folders{0};
+    for (int i = 0; i < 400; ++i) {
+        const NodeIndex parent = folders[random() % folders.size()];
+        Node n;
+        if (random() % 25 != 0) {
+            n.name = std::to_string(i);
+            n.name.insert(0, 1, 'n');
+        }
+        n.is_dir = random() % 4 == 0;
+        n.parent = parent;
+        n.size = random() % 4;
+        n.disk_size = random() % 3;
+        if (n.is_dir) {
+            n.children = std::vector<NodeIndex>{};
+        }
+        const NodeIndex index = tree.push_node(n);
+        tree.append_child(parent, index);
+        if (n.is_dir) {
+            folders.push_back(index);
+        }
+    }
+    return tree;
+}
+
+TEST(LargestItems, AreTheSortedListCutShort) {
+    const Tree tree = tied_tree();
+    for (const ListKind kind : {ListKind::Files, ListKind::Folders}) {
+        for (const SizeMode mode : {SizeMode::FileSize, SizeMode::DiskSize}) {
+            for (const NodeIndex start : {NodeIndex{0}, NodeIndex{7}}) {
+                std::vector<ListItem> all;
+                tree.collect_items_of_kind("/data/root", start, start, kind, mode, all);
+                all = sort_list_items_by_size(std::move(all));
+                for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{17},
+                                                all.size(), all.size() + 5}) {
+                    SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind)
+                                                      << " mode " << static_cast<int>(mode)
+                                                      << " start " << start << " limit " << limit);
+                    std::vector<ListItem> expected = all;
+                    expected.resize(std::min(limit, all.size()));
+                    EXPECT_EQ(
+                        tree.largest_items_of_kind("/data/root", start, start, kind, mode, limit),
+                        expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(MalformedTree, EmptyArenaAndRootOutOfRange) {

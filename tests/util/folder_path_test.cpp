@@ -16,11 +16,13 @@ TEST(FolderPath, NormalizeTable) {
         {"/data/photos///", "/base", "/data/photos"},
         {"/", "/base", "/"},
         {"/data//x/./y", "/base", "/data/x/y"},
-        {"/data/x/../y", "/base", "/data/y"},
+        {"/data/x/../y", "/base", "/data/x/../y"},  // the system resolves "..", not the name
         {"rel/dir/", "/base", "/base/rel/dir"},
         {".", "/base/here", "/base/here"},
-        {"..", "/base/here", "/base"},
+        {"./", "/base/here", "/base/here"},
+        {"..", "/base/here", "/base/here/.."},
         {"", "/base", "/base"},
+        {"/.", "/base", "/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(normalize_folder_path(c.path, c.base).native(), c.expected)

@@ -12,14 +12,9 @@ void rebuild_list_items(TabState& tab) {
     if (!tab.dirty) {
         return;
     }
-    std::vector<ListItem> items;
-    tab.tree.collect_items_of_kind(tab.root_path, tab.current_node, tab.current_node, tab.list_kind,
-                                   tab.size_mode, items);
-    items = sort_list_items_by_size(std::move(items));
-    if (items.size() > kMaxListRows) {
-        items.resize(kMaxListRows);
-    }
-    tab.list_items = std::move(items);
+    tab.list_items =
+        tab.tree.largest_items_of_kind(tab.root_path, tab.current_node, tab.current_node,
+                                       tab.list_kind, tab.size_mode, kMaxListRows);
     tab.dirty = false;
 }
 
@@ -30,17 +25,17 @@ Color32 list_row_color(const ListItem& item, std::size_t index) {
     return color_category_color(file_color_category(item.name, false));
 }
 
-std::uint64_t list_share_total(const TabState& tab) {
+double list_share_total(const TabState& tab) {
     if (!tab.tree.contains(tab.current_node)) {
-        return 1;
+        return 1.0;
     }
     const NodeRef node = tab.tree.node(tab.current_node);
-    const std::uint64_t value =
-        tab.size_mode == SizeMode::DiskSize ? node.disk_size() : node.size();
-    return std::max<std::uint64_t>(value, 1);
+    const double total = share_total(node_value(node, tab.size_mode),
+                                     children_value_sum(tab.tree, node.children(), tab.size_mode));
+    return std::max(total, 1.0);
 }
 
-float list_share(std::uint64_t value, std::uint64_t total) {
+float list_share(std::uint64_t value, double total) {
     return static_cast<float>(value) / static_cast<float>(total);
 }
 

@@ -47,13 +47,14 @@ void rebuild_list_items(TabState& tab);
 // files take the colour of their name's category.
 Color32 list_row_color(const ListItem& item, std::size_t index);
 
-// What a row's share is measured against: the current folder's value in the tab's size mode, at
+// What a row's share is measured against: the current folder's value in the tab's size mode, or
+// its children's sum when larger (see share_total, as the sunburst and its legend measure), at
 // least 1 (1 when the current folder is not in the tree). Measuring disk sizes against a file
 // size would give shares above 100 %.
-std::uint64_t list_share_total(const TabState& tab);
+double list_share_total(const TabState& tab);
 
 // value / total in single precision.
-float list_share(std::uint64_t value, std::uint64_t total);
+float list_share(std::uint64_t value, double total);
 
 // The share bar's width: 300 · share, at least 4 and at most 300.
 float share_bar_width(float share);

@@ -103,7 +103,7 @@ void show_list_view(App& app, Rect area, Frame& frame) {
         return;
     }
 
-    const std::uint64_t total = list_share_total(tab);
+    const double total = list_share_total(tab);
     if (std::fabs(ImGui::GetIO().MouseWheel) * kPointsPerWheelNotch > 0.5f) {
         app.list_scroll_time = frame.now;
     }

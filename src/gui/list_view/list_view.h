@@ -22,7 +22,7 @@ struct App;
 struct ListRowsInput {
     std::span<const ListItem> items;  // the whole list
     float list_width = 0.0f;
-    std::uint64_t total = 1;
+    double total = 1.0;
     float fade = 0.0f;  // hover effects, 0..1
     bool menu_open = false;
     const Tree* tree = nullptr;

@@ -74,8 +74,17 @@ void order_legend_rows(std::vector<LegendItem>& items, std::size_t first, std::s
     std::partial_sort(begin, items.begin() + static_cast<std::ptrdiff_t>(end), items.end(), before);
 }
 
-LegendEntry legend_entry(const Tree& tree, const LegendItem& item, std::uint64_t total) {
-    const double percent = static_cast<double>(item.size) / static_cast<double>(total) * 100.0;
+double legend_share_total(const Tree& tree, NodeIndex shown, SizeMode mode,
+                          const std::vector<LegendItem>& items) {
+    double children_sum = 0.0;
+    for (const LegendItem& item : items) {
+        children_sum += static_cast<double>(item.size);
+    }
+    return share_total(node_value(tree.node(shown), mode), children_sum);
+}
+
+LegendEntry legend_entry(const Tree& tree, const LegendItem& item, double total) {
+    const double percent = static_cast<double>(item.size) / total * 100.0;
     return LegendEntry{std::string(tree.node(item.node).name()), item.node, item.size, item.is_dir,
                        static_cast<float>(percent)};
 }
@@ -87,7 +96,7 @@ std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeInd
         return std::nullopt;
     }
     order_legend_rows(*items, 0, items->size());
-    const std::uint64_t total = node_value(tree.node(shown), mode);
+    const double total = legend_share_total(tree, shown, mode, *items);
     std::vector<LegendEntry> entries;
     entries.reserve(items->size());
     for (const LegendItem& item : *items) {

@@ -50,8 +50,13 @@ std::optional<std::vector<LegendItem>> legend_items(const Tree& tree, NodeIndex 
 // number of items plus the sort of the visible rows.
 void order_legend_rows(std::vector<LegendItem>& items, std::size_t first, std::size_t end);
 
-// The row's entry, with its name and its share of the shown folder's value `total`.
-LegendEntry legend_entry(const Tree& tree, const LegendItem& item, std::uint64_t total);
+// What the percentages are shares of: the shown folder's value, or the listed children's sum
+// when that is larger, as the sunburst's first ring measures them (see share_total).
+double legend_share_total(const Tree& tree, NodeIndex shown, SizeMode mode,
+                          const std::vector<LegendItem>& items);
+
+// The row's entry, with its name and its share of `total` (from legend_share_total).
+LegendEntry legend_entry(const Tree& tree, const LegendItem& item, double total);
 
 // Every row's entry, sorted: the legend's whole list at once.
 std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,

@@ -31,7 +31,12 @@ void layout_sunburst(const SunburstLayoutParams& params, const Tree& tree, Child
     // stable sort places the same segments as sorting everything first; a ring holds at most
     // about 2π / min_sweep survivors however many children the folder has.
     std::vector<Placed> placed;
-    const float parent_f = static_cast<float>(parent_value);
+    // Children that add up to more than the folder (totals that saturated at 2^64 - 1) share its
+    // span by their own sum instead: never more than the span in all, so a ring stays bounded.
+    const double children_sum = children_value_sum(tree, children, params.size_mode);
+    const float parent_f = children_sum > static_cast<double>(parent_value)
+                               ? static_cast<float>(children_sum)
+                               : static_cast<float>(parent_value);
     for (const std::uint32_t id : children) {
         if (!tree.contains(id)) {
             continue;

@@ -18,7 +18,8 @@ struct SunburstLayoutParams {
 
 // Appends a segment for every named child whose sweep reaches `min_sweep`, largest first and
 // clockwise from `start`, then (for folders) their own children one ring further out, up to
-// ring `max_depth`. Sweeps are not clamped: a child larger than its folder overruns the span.
+// ring `max_depth`. A child's sweep is its share of `parent_value`, or of the children's own sum
+// when that is larger (see share_total), so the sweeps never add up to more than `sweep`.
 void layout_sunburst(const SunburstLayoutParams& params, const Tree& tree, ChildList children,
                      std::uint64_t parent_value, float start, float sweep, std::uint64_t depth,
                      float inner_radius, float ring_width, std::vector<SunburstSegment>& out,

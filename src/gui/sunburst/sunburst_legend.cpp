@@ -104,7 +104,7 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
     if (!items) {
         return;
     }
-    const std::uint64_t total = node_value(tab.tree.node(tab.current_node), tab.size_mode);
+    const double total = legend_share_total(tab.tree, tab.current_node, tab.size_mode, *items);
     const Palette palette = current_palette(app.installed_palette);
     const Translations& texts = current_translations(app.language);
     const FontSet* fonts = frame.fonts;

@@ -129,16 +129,17 @@ std::vector<LayoutEntry> layout_entries(std::span<const ChildItem> items, Rect r
     if (items.empty() || !(width >= 1.0f) || !(height >= 1.0f) || !rect_is_finite(rect)) {
         return kept;
     }
-    std::uint64_t total = 0;
+    // Summed without a ceiling: items whose sizes saturated would each seem to fill half the
+    // area, and all of them would pass the minimum however many there are.
+    double t = 0.0;
     for (const ChildItem& item : items) {
-        total = add_saturating(total, item.size);
+        t += static_cast<double>(item.size);
     }
-    if (total == 0) {
+    if (!(t > 0.0)) {
         return kept;
     }
     const double area = static_cast<double>(height) * static_cast<double>(width);
     const double min_area = static_cast<double>(min_side * min_side);
-    const double t = static_cast<double>(total);
     kept.reserve(items.size());
     for (const ChildItem& item : items) {
         const double size = static_cast<double>(item.size);

@@ -1,0 +1,97 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+#include "platform/fs_error.h"
+
+namespace moss {
+
+namespace {
+
+constexpr std::chrono::milliseconds kRetryPause{10};
+
+// Asks once without waiting: 0 when locked, else the errno.
+int try_lock(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+}  // namespace
+
+Result<FileLock, std::string> FileLock::acquire(const std::filesystem::path& file,
+                                                std::chrono::milliseconds max_wait) {
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return Unexpected(file.native() + ": " + os_error_text(errno));
+    }
+    FileLock lock(fd);
+    const auto deadline = std::chrono::steady_clock::now() + max_wait;
+    for (;;) {
+        const int error = try_lock(fd);
+        if (error == 0) {
+            return lock;
+        }
+        if (error != EWOULDBLOCK) {
+            return lock;  // no locks on this file system
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Unexpected(file.native() + ": still locked by another process");
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void lock_file_being_written(int fd) {
+    (void)try_lock(fd);
+}
+
+bool remove_unless_locked(const std::filesystem::path& file) {
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A link (ELOOP) has no lock of ours to ask: it is removed as it is.
+        return errno == ELOOP && ::unlink(file.c_str()) == 0;
+    }
+    const int error = try_lock(fd);
+    // Removed while still held, so that no writer can take the file in between.
+    const bool removed = error != EWOULDBLOCK && ::unlink(file.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+}  // namespace moss
