@@ -21,9 +21,8 @@ namespace moss {
 namespace {
 
 constexpr std::uint32_t kWindowIconSide = 64;
-// Frames drawn without waiting after start-up and after each wake-up by input, so that the
-// toolkit's layout settles (windows measure themselves in their first frame, hover follows a
-// move one frame late).
+// Frames drawn without waiting after start-up, so that the toolkit's layout settles (windows
+// measure themselves in their first frame).
 constexpr int kSettleFrames = 2;
 // At most 60 frames a second.
 constexpr auto kMinFrameInterval = std::chrono::microseconds(16667);
@@ -79,11 +78,10 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     Instant last_frame = Clock::now() - kMinFrameInterval;
     while (!shell->close_requested()) {
         if (settle > 0) {
-            shell->wait(RepaintRequest{true, std::nullopt});
+            next.request_now();
             --settle;
-        } else if (shell->wait(next)) {
-            settle = kSettleFrames - 1;
         }
+        shell->wait(next);
         if (shell->close_requested()) {
             break;
         }
@@ -103,11 +101,19 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         frame.key_presses = std::move(input.key_presses);
         frame.dropped_paths = std::move(input.dropped_paths);
         frame.files_hovering = input.files_hovering;
+        // What the frame's input asked for shows only once it has been drawn again: actions are
+        // carried out after the drawing that produced them.
+        if (input.took_events) {
+            frame.repaint.request_now();
+        }
         frame.pixels_per_point = pixels_per_point;
         frame.geometry = shell->geometry();
         frame.fonts = &fonts;
         shell->begin_frame();
         app->update(frame);
+        if (shell->input_pending()) {
+            frame.repaint.request_now();
+        }
         shell->end_frame(frame.cursor);
         next = frame.repaint;
     }
