@@ -65,6 +65,12 @@ Key logical_key(std::string_view layout_character, int key_code) {
     if (layout_character.size() == 1 && ascii_letter(layout_character[0])) {
         return letter_key(layout_character[0]);
     }
+    // Dvorak's comma sits where US has W: it is no letter, and no shortcut.
+    const bool letter_place = key_code >= GLFW_KEY_A && key_code <= GLFW_KEY_Z;
+    if (letter_place && layout_character.size() == 1 &&
+        static_cast<unsigned char>(layout_character[0]) < 0x80) {
+        return Key::Other;
+    }
     return key_at_place(key_code);
 }
 
