@@ -386,8 +386,7 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
             }
             frame();
             frame();
-            const char* window =
-                dialog == 0 ? kRenameWindow : "Очистить историю?##moss_dialog";
+            const char* window = dialog == 0 ? kRenameWindow : "Очистить историю?##moss_dialog";
             ASSERT_TRUE(testing::window_drawn(window));
             // The pointer is beside the dialog, over the view.
             ASSERT_FALSE(window_rect(window).Contains(ImGui::GetIO().MousePos));
