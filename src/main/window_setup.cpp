@@ -5,6 +5,7 @@
 
 #include "config/config.h"
 #include "gui/fonts.h"
+#include "gui/frame_clock.h"
 #include "gui/logo.h"
 #include "gui/mod.h"
 #include "gui/window_geometry.h"
@@ -76,11 +77,14 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     RepaintRequest next;
     int settle = kSettleFrames;
     Instant last_frame = Clock::now() - kMinFrameInterval;
+    FrameClock clock;
     while (!shell->close_requested()) {
         if (settle > 0) {
             next.request_now();
             --settle;
         }
+        // Input the last frame had to leave: this frame hands it out without waiting.
+        const bool catching_up = shell->input_pending();
         shell->wait(next);
         if (shell->close_requested()) {
             break;
@@ -92,11 +96,13 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         }
         // Where the swap does not wait for the display, frames would otherwise come as fast as
         // they can be drawn.
-        std::this_thread::sleep_until(last_frame + kMinFrameInterval);
+        if (!catching_up) {
+            std::this_thread::sleep_until(last_frame + kMinFrameInterval);
+        }
         last_frame = Clock::now();
         ShellInput input = shell->take_input();
         Frame frame;
-        frame.now = last_frame;
+        frame.now = clock.next(last_frame, catching_up);
         frame.wall_now = wall_clock_now();
         frame.key_presses = std::move(input.key_presses);
         frame.dropped_paths = std::move(input.dropped_paths);
@@ -109,7 +115,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         frame.pixels_per_point = pixels_per_point;
         frame.geometry = shell->geometry();
         frame.fonts = &fonts;
-        shell->begin_frame();
+        shell->begin_frame(clock.delta_seconds());
         app->update(frame);
         if (shell->input_pending()) {
             frame.repaint.request_now();

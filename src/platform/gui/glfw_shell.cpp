@@ -397,12 +397,13 @@ void GlfwShell::reload_font_texture() {
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
-void GlfwShell::begin_frame() {
+void GlfwShell::begin_frame(float delta_seconds) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
-    // The backend has just read the pointer and buttons as they are now; the frame gets them as
-    // they were at its events instead.
+    // The backend has just read the pointer, the buttons and the time as they are now; the frame
+    // gets them as they were at its events instead.
     ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = delta_seconds;
     const FrameInput& input = frame_input_;
     io.MousePos =
         input.pointer ? ImVec2(input.pointer->x, input.pointer->y) : ImVec2(-FLT_MAX, -FLT_MAX);

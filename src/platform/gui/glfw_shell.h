@@ -75,7 +75,9 @@ class GlfwShell {
     // Uploads the font atlas again after it was rebuilt.
     void reload_font_texture();
 
-    void begin_frame();
+    // Starts a toolkit frame `delta_seconds` after the previous one (above zero), with the input
+    // that take_input took.
+    void begin_frame(float delta_seconds);
     // Renders the frame; `cursor`, when given, replaces the toolkit's pointer shape.
     void end_frame(std::optional<ShellCursor> cursor = std::nullopt);
 
