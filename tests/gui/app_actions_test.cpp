@@ -368,6 +368,8 @@ ImVec2 tooltip_spot(const TabState& tab, ImVec2 first_row) {
 TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
     scan_folder();
     const ImVec2 row = first_row();
+    // List rows show tooltips only a while after the list last scrolled.
+    app->list_scroll_time = ui.now - std::chrono::seconds(1);
     TabState& tab = app->active();
     for (const ViewMode mode : {ViewMode::Treemap, ViewMode::Sunburst, ViewMode::Pyramid}) {
         tab.view_mode = mode;
