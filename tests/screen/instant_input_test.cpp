@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -54,23 +55,27 @@ long cpu_ticks(pid_t pid) {
 
 class InstantInput : public OnScreen {
   protected:
-    // The window at (x, y), 800 × 500, with the pointer parked outside it beforehand.
-    void place_window(int x, int y) {
-        write_config(home_, stored_settings("Dark", x, y, 800, 500, false, false));
+    // Starts the program with its window at (100, 100), 800 × 500, the pointer parked outside
+    // it beforehand; the window, or 0 when none showed.
+    unsigned long start(std::vector<std::string> args = {}) {
+        write_config(home_, stored_settings("Dark", 100, 100, 800, 500, false, false));
         run("xdotool mousemove 0 0");
+        program_ = std::make_unique<Program>(home_, display_, std::move(args));
+        const auto window = find_window(program_->pid());
+        EXPECT_TRUE(window.has_value()) << program_->read_stderr();
+        return window.value_or(0);
     }
 
     unsigned pixel(unsigned long window, int x, int y) {
         return window_pixel(window, x, y).value_or(0);
     }
+
+    std::unique_ptr<Program> program_;
 };
 
 TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
-    place_window(100, 100);
-    Program program(home_, display_);
-    const auto found = find_window(program.pid());
-    ASSERT_TRUE(found.has_value()) << program.read_stderr();
-    const unsigned long window = *found;
+    const unsigned long window = start();
+    ASSERT_NE(window, 0u);
     ASSERT_TRUE(eventually([&] { return pixel(window, kFirstTabX, kTabY) == kActiveTab; }));
 
     // The "+" lies after the one tab, whose width follows the font: find its bar in the row
@@ -92,14 +97,11 @@ TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
 }
 
 TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
-    place_window(100, 100);
     testing::TempDir data;
     data.file("alpha/a.bin", 300000);
     data.file("beta/b.bin", 100000);
-    Program program(home_, display_, {data.path().string()});
-    const auto found = find_window(program.pid());
-    ASSERT_TRUE(found.has_value()) << program.read_stderr();
-    const unsigned long window = *found;
+    const unsigned long window = start({data.path().string()});
+    ASSERT_NE(window, 0u);
 
     // The list view (the header's view switch), largest folder first.
     constexpr int kPyramidX = 679, kPyramidY = 67;
@@ -107,7 +109,7 @@ TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
     ASSERT_TRUE(eventually([&] {
         click_at(window, kPyramidX, kPyramidY);
         return pixel(window, 100, 186) == 0xEC4899u;
-    })) << program.read_stderr();
+    })) << program_->read_stderr();
     std::this_thread::sleep_for(milliseconds(500));
 
     // A tap on the second row, and the pointer on to the first row a moment later: the menu
@@ -127,14 +129,11 @@ TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
 }
 
 TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {
-    place_window(100, 100);
     testing::TempDir data;
     data.file("big/huge.bin", 2000000);
     data.file("small/little.bin", 500000);
-    Program program(home_, display_, {data.path().string()});
-    const auto found = find_window(program.pid());
-    ASSERT_TRUE(found.has_value()) << program.read_stderr();
-    const unsigned long window = *found;
+    const unsigned long window = start({data.path().string()});
+    ASSERT_NE(window, 0u);
 
     // Folders are drawn in warm tones, this file in green. "big" fills the left of the view,
     // "small" the right.
@@ -154,11 +153,8 @@ TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {
 }
 
 TEST_F(InstantInput, AnIdleWindowDrawsNothing) {
-    place_window(100, 100);
-    Program program(home_, display_);
-    const auto found = find_window(program.pid());
-    ASSERT_TRUE(found.has_value()) << program.read_stderr();
-    const unsigned long window = *found;
+    const unsigned long window = start();
+    ASSERT_NE(window, 0u);
     // Some input: a new tab, a move over the strip, a tap on the page.
     send_keys(window, "ctrl+t");
     move_pointer(window, 300, 25);
@@ -167,9 +163,9 @@ TEST_F(InstantInput, AnIdleWindowDrawsNothing) {
     // using the processor; one that kept drawing would never have such a second.
     EXPECT_TRUE(eventually(
         [&] {
-            const long before = cpu_ticks(program.pid());
+            const long before = cpu_ticks(program_->pid());
             std::this_thread::sleep_for(seconds(1));
-            return cpu_ticks(program.pid()) - before <= 2;
+            return cpu_ticks(program_->pid()) - before <= 2;
         },
         seconds(15)));
 }
@@ -177,11 +173,8 @@ TEST_F(InstantInput, AnIdleWindowDrawsNothing) {
 TEST_F(InstantInput, ShortcutsFollowTheFrenchLayout) {
     const KeyboardLayout french("fr");
     ASSERT_TRUE(french.active());
-    place_window(100, 100);
-    Program program(home_, display_);
-    const auto found = find_window(program.pid());
-    ASSERT_TRUE(found.has_value()) << program.read_stderr();
-    const unsigned long window = *found;
+    const unsigned long window = start();
+    ASSERT_NE(window, 0u);
     ASSERT_TRUE(eventually([&] { return pixel(window, kFirstTabX, kTabY) == kActiveTab; }));
 
     ASSERT_TRUE(send_keys(window, "ctrl+t"));

@@ -17,18 +17,29 @@ namespace {
 
 int g_errors = 0;  // the window system's error callback cannot carry a context
 
-TEST(ShellWaker, WakesTheLoopAndDoesNothingOnceTheShellIsGone) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
+// A shell's own 300 × 200 window on the display named by DISPLAY (skipped without one).
+class ShellOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
     }
-    WindowDescription description;
-    description.title = "Mossgrange waker test";
-    description.x = 1500;
-    description.y = 50;
-    description.width = 300;
-    description.height = 200;
-    auto shell = GlfwShell::open(description);
+
+    static Result<std::unique_ptr<GlfwShell>, std::string> open(const char* title, float y) {
+        WindowDescription description;
+        description.title = title;
+        description.x = 1500;
+        description.y = y;
+        description.width = 300;
+        description.height = 200;
+        return GlfwShell::open(description);
+    }
+};
+
+TEST_F(ShellOnScreen, AWakeEndsAWaitAndDoesNothingOnceTheShellIsGone) {
+    auto shell = open("Mossgrange waker test", 50);
     ASSERT_TRUE(shell.has_value()) << shell.error();
     const std::function<void()> wake = (*shell)->waker();
 
@@ -55,18 +66,8 @@ struct Seen {
     std::vector<KeyPress> presses;
 };
 
-TEST(ShellInput, ATapAndAKeyStrokeSentTogetherReachTheToolkitOneChangeAFrame) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    }
-    WindowDescription description;
-    description.title = "Mossgrange input test";
-    description.x = 1500;
-    description.y = 300;
-    description.width = 300;
-    description.height = 200;
-    auto shell = GlfwShell::open(description);
+TEST_F(ShellOnScreen, ATapAndAKeyStrokeSentTogetherReachTheToolkitOneChangeAFrame) {
+    auto shell = open("Mossgrange input test", 300);
     ASSERT_TRUE(shell.has_value()) << shell.error();
     GlfwShell& window = **shell;
     const auto frame = [&window](bool now) {
