@@ -341,8 +341,13 @@ TEST_F(AppActions, AMenuOpenedNearTheCornerLiesInsideTheWindowAndShowsWithoutFur
 }
 
 // A point inside the active tab's view that shows a tooltip: a treemap cell's upper left, a
-// sunburst segment straight below the centre, or the first list row's bar.
-ImVec2 tooltip_spot(const TabState& tab, ImVec2 first_row) {
+// sunburst segment straight below the centre or the legend's first row, or the first list row's
+// bar.
+ImVec2 tooltip_spot(const TabState& tab, ImVec2 first_row, bool legend) {
+    if (legend) {
+        const ImRect panel = window_rect("##sunburst_legend");
+        return ImVec2(panel.Min.x + 50, panel.Min.y + 32 + 13);
+    }
     switch (tab.view_mode) {
         case ViewMode::Treemap: {
             const Rect cell = tab.treemap_items.front().rect;
@@ -371,14 +376,20 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
     // List rows show tooltips only a while after the list last scrolled.
     app->list_scroll_time = ui.now - std::chrono::seconds(1);
     TabState& tab = app->active();
-    for (const ViewMode mode : {ViewMode::Treemap, ViewMode::Sunburst, ViewMode::Pyramid}) {
+    struct Spot {
+        ViewMode mode;
+        bool legend;
+    };
+    for (const Spot spot : {Spot{ViewMode::Treemap, false}, Spot{ViewMode::Sunburst, false},
+                            Spot{ViewMode::Sunburst, true}, Spot{ViewMode::Pyramid, false}}) {
+        const ViewMode mode = spot.mode;
         tab.view_mode = mode;
         tab.invalidate_layout(ui.now);
         frame();
-        ui.move_pointer(tooltip_spot(tab, row));
+        ui.move_pointer(tooltip_spot(tab, row, spot.legend));
         frame();
         frame();
-        EXPECT_TRUE(testing::window_drawn(kTooltip)) << static_cast<int>(mode);
+        EXPECT_TRUE(testing::window_drawn(kTooltip)) << static_cast<int>(mode) << spot.legend;
 
         for (int dialog = 0; dialog < 2; ++dialog) {
             if (dialog == 0) {
@@ -393,7 +404,7 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
             // The pointer is beside the dialog, over the view.
             ASSERT_FALSE(window_rect(window).Contains(ImGui::GetIO().MousePos));
             EXPECT_FALSE(testing::window_drawn(kTooltip))
-                << static_cast<int>(mode) << " under dialog " << dialog;
+                << static_cast<int>(mode) << spot.legend << " under dialog " << dialog;
             tab.rename.reset();
             app->clear_pending = false;
         }
