@@ -90,12 +90,15 @@ bool tab_has_data(const TabState& tab) {
     return tab.tree.contains(tab.tree.root) && !tab.tree.node(tab.tree.root).name().empty();
 }
 
+bool shows_welcome_page(const TabState& tab) {
+    return !tab_has_data(tab) && !tab.scanning;
+}
+
 void show_central_panel(App& app, Frame& frame, std::optional<HeaderAction>& header_slot) {
-    const TabState& tab = app.active();
-    if (tab_has_data(tab) || tab.scanning) {
-        data_layout(app, frame, header_slot);
-    } else {
+    if (shows_welcome_page(app.active())) {
         welcome_layout(app, frame);
+    } else {
+        data_layout(app, frame, header_slot);
     }
 }
 

@@ -11,6 +11,9 @@ namespace moss {
 // The active tab has data: its tree's root index is a node with a name.
 bool tab_has_data(const TabState& tab);
 
+// A tab with neither data nor a running scan shows the welcome page.
+bool shows_welcome_page(const TabState& tab);
+
 // Draws into the current window. The header's request goes into `header_slot` for the frame
 // update to carry out afterwards.
 void show_central_panel(App& app, Frame& frame, std::optional<HeaderAction>& header_slot);

@@ -3,9 +3,11 @@
 #include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "gui/item_click.h"
 #include "gui/layers.h"
+#include "gui/menu_placement.h"
 #include "gui/mod.h"
 #include "gui/views.h"
 #include "gui/widgets/painting.h"
@@ -48,6 +50,23 @@ bool menu_row(Frame& frame, IconCache& icons, Icon icon, std::string_view label,
 
 bool inside(ImVec2 min, ImVec2 max, ImVec2 point) {
     return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+}
+
+// The menu's corner for this frame. Its size is the one it will take this frame, measured from
+// its rows of the last frame it was shown; a menu never shown before is hidden in its first frame
+// anyway, while it measures itself.
+ImVec2 menu_position(Vec2 click) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const Rect window{viewport->WorkPos.x, viewport->WorkPos.y,
+                      viewport->WorkPos.x + viewport->WorkSize.x,
+                      viewport->WorkPos.y + viewport->WorkSize.y};
+    Vec2 size;
+    if (ImGuiWindow* menu = ImGui::FindWindowByName(kMenuWindow)) {
+        const ImVec2 next = ImGui::CalcWindowNextAutoFitSize(menu);
+        size = Vec2{next.x, next.y};
+    }
+    const Vec2 corner = menu_corner(click, size, window);
+    return ImVec2(corner.x, corner.y);
 }
 
 }  // namespace
@@ -102,7 +121,7 @@ bool show_node_context_menu(App& app, Rect area, Frame& frame) {
     const Palette palette = current_palette(app.installed_palette);
     const MenuColors colors{palette.text, palette.danger, palette.surface_raised, palette.border};
 
-    ImGui::SetNextWindowPos(ImVec2(target.position.x, target.position.y));
+    ImGui::SetNextWindowPos(menu_position(target.position));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kMenuMargin, kMenuMargin));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);

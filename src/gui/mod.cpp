@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "gui/central_panel.h"
+#include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
 #include "gui/intake.h"
@@ -14,6 +15,7 @@
 #include "gui/tab_strip.h"
 #include "gui/toast_view.h"
 #include "gui/views.h"
+#include "gui/window_changes.h"
 #include "i18n/detect.h"
 #include "platform/wall_clock.h"
 
@@ -51,9 +53,10 @@ void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_ba
     context.has_root_path = app.active().root_path.has_value();
     context.text_input = ImGui::GetIO().WantTextInput;
     // An Escape that answers a confirmation (history or drive type) only cancels it; the rename
-    // dialog's Escape still goes back.
+    // dialog's Escape still goes back. A drive-type question waiting in a tab that shows data is
+    // not on screen and answers nothing.
     std::vector<KeyPress> keys = frame.key_presses;
-    if (app.pending_delete || app.clear_pending || app.pending_drive_mode) {
+    if (app.pending_delete || app.clear_pending || drive_question_shown(app)) {
         std::erase_if(keys, [](const KeyPress& press) { return press.key == Key::Escape; });
     }
     const ShortcutEffects effects = read_shortcuts(keys, context);
@@ -84,6 +87,16 @@ void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
     } else if (any_scanning) {
         // Background scans keep draining, so that their events do not pile up in memory.
         frame.repaint.request_after(kScanRepaint);
+    }
+}
+
+// A frame that opened or closed a window or a tab painted part of it the old way: the new window
+// shows from its second frame, and the tab strip was drawn before the tab changed.
+void request_settling_frame(const App& app, std::size_t tabs_before, std::size_t active_before,
+                            Frame& frame) {
+    if (toolkit_windows_changed() || app.tabs.size() != tabs_before ||
+        app.active_tab != active_before) {
+        frame.repaint.request_now();
     }
 }
 
@@ -144,6 +157,8 @@ std::unique_ptr<App> create_app(CreationContext& context,
 
 void App::update(Frame& frame) {
     const bool was_scanning = active().scanning;
+    const std::size_t tabs_before = tabs.size();
+    const std::size_t active_before = active_tab;
 
     // 1. The palette once more at the first frame.
     if (theme_dirty) {
@@ -195,6 +210,7 @@ void App::update(Frame& frame) {
 
     // 14. The next repaint, 15. the window geometry.
     request_repaint(*this, toasts_remain, frame);
+    request_settling_frame(*this, tabs_before, active_before, frame);
     copy_window_geometry(frame.geometry, config.window_state);
     apply_layers(frame);
 }

@@ -260,17 +260,24 @@ void show_tab_strip(App& app, Frame& frame, std::optional<TabBarAction>& slot) {
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     std::optional<TabBarAction> action;
 
+    // From the right edge: 8 of space, the theme toggle, 4 of space, the language button.
+    const float right = top_left.x + width;
+    const float theme_x = right - 8 - 32;
+    const float language_x = theme_x - 4 - 32;
+
+    // Many tabs run under the two buttons: they are cut off before them, for the eye and for the
+    // pointer, so that the buttons keep their clicks.
+    ImGui::PushClipRect(top_left, ImVec2(language_x - 4, top_left.y + kTabStripHeight), true);
     ImGui::SetCursorScreenPos(ImVec2(top_left.x + 8, top_left.y));
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         tab_button(painter, i, action);
         ImGui::SameLine(0, spacing + 4);
     }
     plus_button(painter, action);
+    ImGui::PopClipRect();
 
-    // From the right edge: 8 of space, the theme toggle, 4 of space, the language button.
-    const float right = top_left.x + width;
-    theme_toggle(painter, right - 8 - 32, action);
-    language_button(painter, right - 8 - 32 - 4 - 32, action);
+    theme_toggle(painter, theme_x, action);
+    language_button(painter, language_x, action);
 
     if (action) {
         slot = std::move(action);

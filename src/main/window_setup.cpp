@@ -5,6 +5,7 @@
 
 #include "config/config.h"
 #include "gui/fonts.h"
+#include "gui/frame_clock.h"
 #include "gui/logo.h"
 #include "gui/mod.h"
 #include "gui/window_geometry.h"
@@ -22,9 +23,8 @@ namespace moss {
 namespace {
 
 constexpr std::uint32_t kWindowIconSide = 64;
-// Frames drawn without waiting after start-up and after each wake-up by input, so that the
-// toolkit's layout settles (windows measure themselves in their first frame, hover follows a
-// move one frame late).
+// Frames drawn without waiting after start-up, so that the toolkit's layout settles (windows
+// measure themselves in their first frame).
 constexpr int kSettleFrames = 2;
 // At most 60 frames a second.
 constexpr auto kMinFrameInterval = std::chrono::microseconds(16667);
@@ -78,13 +78,15 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     RepaintRequest next;
     int settle = kSettleFrames;
     Instant last_frame = Clock::now() - kMinFrameInterval;
+    FrameClock clock;
     while (!shell->close_requested()) {
         if (settle > 0) {
-            shell->wait(RepaintRequest{true, std::nullopt});
+            next.request_now();
             --settle;
-        } else if (shell->wait(next)) {
-            settle = kSettleFrames - 1;
         }
+        // Input the last frame had to leave: this frame hands it out without waiting.
+        const bool catching_up = shell->input_pending();
+        shell->wait(next);
         if (shell->close_requested()) {
             break;
         }
@@ -95,20 +97,30 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         }
         // Where the swap does not wait for the display, frames would otherwise come as fast as
         // they can be drawn.
-        std::this_thread::sleep_until(last_frame + kMinFrameInterval);
+        if (!catching_up) {
+            std::this_thread::sleep_until(last_frame + kMinFrameInterval);
+        }
         last_frame = Clock::now();
         ShellInput input = shell->take_input();
         Frame frame;
-        frame.now = last_frame;
+        frame.now = clock.next(last_frame, catching_up);
         frame.wall_now = wall_clock_now();
         frame.key_presses = std::move(input.key_presses);
         frame.dropped_paths = std::move(input.dropped_paths);
         frame.files_hovering = input.files_hovering;
+        // What the frame's input asked for shows only once it has been drawn again: actions are
+        // carried out after the drawing that produced them.
+        if (input.took_events) {
+            frame.repaint.request_now();
+        }
         frame.pixels_per_point = pixels_per_point;
         frame.geometry = shell->geometry();
         frame.fonts = &fonts;
-        shell->begin_frame();
+        shell->begin_frame(clock.delta_seconds());
         app->update(frame);
+        if (shell->input_pending()) {
+            frame.repaint.request_now();
+        }
         shell->end_frame(frame.cursor);
         next = frame.repaint;
     }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "gui/context_menu.h"
 #include "gui/history_overlay.h"
 #include "gui/list_view/list_model.h"
 #include "gui/mod.h"
+#include "gui/tabs.h"
 #include "gui/ui_driver_support.h"
 #include "support/temp_dir.h"
 
@@ -282,6 +284,169 @@ TEST_F(AppActions, EscapeWithAConfirmationOpenCancelsItWithoutGoingBack) {
     ui.press_key(Key::Escape);
     frame();
     EXPECT_EQ(tab.current_node, tab.tree.root);
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+constexpr const char* kTooltip = "##Tooltip_00";
+
+// The toolkit window's rectangle in the last frame.
+ImRect window_rect(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window != nullptr ? window->Rect() : ImRect();
+}
+
+TEST_F(AppActions, AMenuOpenedNearTheCornerLiesInsideTheWindowAndShowsWithoutFurtherInput) {
+    scan_folder();
+    app->active().view_mode = ViewMode::Treemap;
+    app->toasts.items.clear();  // toasts repaint on their own
+    frame();
+    frame();
+    const ImRect display(ImVec2(0, 0), ImGui::GetIO().DisplaySize);
+    struct Case {
+        ImVec2 click;
+        bool at_click;  // room enough: the corner stays where the click was
+    };
+    for (const Case c : {Case{ImVec2(300, 300), true}, Case{ImVec2(1195, 760), false}}) {
+        click(c.click, ImGuiMouseButton_Right);
+        ASSERT_TRUE(app->active().menu_target);
+        // The frame that opens the menu's window asks for the next at once: the window is
+        // measured in its first frame and shown in its second.
+        ui.now += std::chrono::seconds(1);
+        EXPECT_TRUE(ui.run([this](Frame& f) { app->update(f); }).repaint.now);
+        frame();
+        ASSERT_TRUE(testing::window_drawn(kMenu));
+        const ImRect menu = window_rect(kMenu);
+        EXPECT_TRUE(display.Contains(menu))
+            << menu.Min.x << "," << menu.Min.y << " " << menu.Max.x << "," << menu.Max.y;
+        if (c.at_click) {
+            EXPECT_EQ(menu.Min.x, c.click.x);
+            EXPECT_EQ(menu.Min.y, c.click.y);
+        } else {
+            EXPECT_EQ(menu.Max.x, display.Max.x);
+            EXPECT_EQ(menu.Max.y, display.Max.y);
+        }
+        // The delete row is there to be clicked.
+        EXPECT_TRUE(delete_row().has_value());
+        // A click elsewhere closes it; that frame, too, is followed by one more.
+        click(ImVec2(20, 400));
+        EXPECT_FALSE(app->active().menu_target);
+        ui.now += std::chrono::seconds(1);
+        EXPECT_TRUE(ui.run([this](Frame& f) { app->update(f); }).repaint.now);
+    }
+}
+
+// A point inside the active tab's view that shows a tooltip: a treemap cell's upper left, a
+// sunburst segment straight below the centre or the legend's first row, or the first list row's
+// bar.
+ImVec2 tooltip_spot(const TabState& tab, ImVec2 first_row, bool legend) {
+    if (legend) {
+        const ImRect panel = window_rect("##sunburst_legend");
+        return ImVec2(panel.Min.x + 50, panel.Min.y + 32 + 13);
+    }
+    switch (tab.view_mode) {
+        case ViewMode::Treemap: {
+            const Rect cell = tab.treemap_items.front().rect;
+            return ImVec2(cell.min_x + 20, cell.min_y + 20);
+        }
+        case ViewMode::Sunburst: {
+            const Rect view = *tab.laid_out_rect;
+            const float down = 3.14159265f / 2;
+            float radius = 0;
+            for (const SunburstSegment& s : tab.sunburst_segments) {
+                if (s.start <= down && down <= s.end) {
+                    radius = std::max(radius, s.outer_radius - 4);
+                }
+            }
+            return ImVec2((view.min_x + view.max_x) / 2, (view.min_y + view.max_y) / 2 + radius);
+        }
+        case ViewMode::Pyramid:
+            break;
+    }
+    return first_row;
+}
+
+TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
+    scan_folder();
+    const ImVec2 row = first_row();
+    // List rows show tooltips only a while after the list last scrolled.
+    app->list_scroll_time = ui.now - std::chrono::seconds(1);
+    TabState& tab = app->active();
+    struct Spot {
+        ViewMode mode;
+        bool legend;
+    };
+    for (const Spot spot : {Spot{ViewMode::Treemap, false}, Spot{ViewMode::Sunburst, false},
+                            Spot{ViewMode::Sunburst, true}, Spot{ViewMode::Pyramid, false}}) {
+        const ViewMode mode = spot.mode;
+        tab.view_mode = mode;
+        tab.invalidate_layout(ui.now);
+        frame();
+        ui.move_pointer(tooltip_spot(tab, row, spot.legend));
+        frame();
+        frame();
+        EXPECT_TRUE(testing::window_drawn(kTooltip)) << static_cast<int>(mode) << spot.legend;
+
+        for (int dialog = 0; dialog < 2; ++dialog) {
+            if (dialog == 0) {
+                tab.rename = RenameState{node_named("small"), "small"};
+            } else {
+                app->clear_pending = true;
+            }
+            frame();
+            frame();
+            const char* window = dialog == 0 ? kRenameWindow : "Очистить историю?##moss_dialog";
+            ASSERT_TRUE(testing::window_drawn(window));
+            // The pointer is beside the dialog, over the view.
+            ASSERT_FALSE(window_rect(window).Contains(ImGui::GetIO().MousePos));
+            EXPECT_FALSE(testing::window_drawn(kTooltip))
+                << static_cast<int>(mode) << spot.legend << " under dialog " << dialog;
+            tab.rename.reset();
+            app->clear_pending = false;
+        }
+    }
+}
+
+TEST_F(AppActions, EscapeGoesBackWhileADriveTypeQuestionWaitsInAnotherTab) {
+    scan_folder();
+    TabState& tab = app->active();
+    tab.open_dir(node_named("big"), ui.now);
+    app->detected_drive = DriveType::SSD;
+    app->pending_drive_mode = DriveType::HDD;
+    frame();
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_EQ(app->active().current_node, app->active().tree.root);
+    EXPECT_EQ(app->pending_drive_mode, DriveType::HDD);
+
+    // In an empty tab the question is on screen, and Escape answers it.
+    ASSERT_TRUE(add_tab(app->tabs, app->active_tab, ui.now));
+    frame();
+    ui.press_key(Key::Escape);
+    frame();
+    EXPECT_FALSE(app->pending_drive_mode);
+}
+
+TEST_F(AppActions, WithTenTabsTheThemeToggleAndLanguageButtonKeepTheirClicks) {
+    while (add_tab(app->tabs, app->active_tab, ui.now)) {
+    }
+    ASSERT_EQ(app->tabs.size(), 10u);
+    frame();
+    frame();
+    const float right = ImGui::GetIO().DisplaySize.x;
+    const Theme before = app->theme;
+    click(ImVec2(right - 8 - 16, 22));
+    EXPECT_NE(app->theme, before);
+    EXPECT_EQ(app->active_tab, 9u);
+
+    click(ImVec2(right - 8 - 32 - 4 - 16, 22));
+    frame();
+    EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 1);
+    EXPECT_EQ(app->active_tab, 9u);
 }
 
 }  // namespace

@@ -155,6 +155,8 @@ TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
     const auto app = make_app();
     const Instant start = Clock::now();
 
+    // The first frame opens every window, which shows from the second.
+    EXPECT_TRUE(run_frame(*app, start).repaint.now);
     Frame idle = run_frame(*app, start);
     EXPECT_FALSE(app->theme_dirty);
     EXPECT_FALSE(idle.repaint.now);
@@ -166,8 +168,11 @@ TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
     EXPECT_TRUE(std::any_of(
         app->icon_textures.textures.begin(), app->icon_textures.textures.end(),
         [](const auto& entry) { return entry.first.icon == toast_kind_icon(ToastKind::Info); }));
-    EXPECT_FALSE(run_frame(*app, start + std::chrono::seconds(5)).repaint.now);
+    // The frame that drops the expired toast closes its window and asks for one more; then the
+    // window is idle.
+    EXPECT_TRUE(run_frame(*app, start + std::chrono::seconds(5)).repaint.now);
     EXPECT_TRUE(app->toasts.items.empty());
+    EXPECT_FALSE(run_frame(*app, start + std::chrono::seconds(5)).repaint.now);
 }
 
 TEST_F(AppFrames, GeometryIsCopiedEveryFrameAndSavedOnExit) {

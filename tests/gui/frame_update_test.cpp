@@ -112,6 +112,8 @@ TEST_F(FrameUpdate, WithoutHistoryOnlyTheToastIsShown) {
 
 TEST_F(FrameUpdate, RepaintFollowsScansToastsAndTheOverlay) {
     auto app = make_app();
+    // Each first frame of a new look opens windows and asks for one more at once.
+    EXPECT_TRUE(run_frame(*app, Clock::now()).repaint.now);
     Frame idle = run_frame(*app, Clock::now());
     EXPECT_FALSE(idle.repaint.now);
     EXPECT_FALSE(idle.repaint.after);
@@ -120,6 +122,7 @@ TEST_F(FrameUpdate, RepaintFollowsScansToastsAndTheOverlay) {
     app->tabs[0].start_scan(data_.path(), Clock::now(), std::chrono::system_clock::now());
     ASSERT_TRUE(add_tab(app->tabs, app->active_tab, Clock::now()));
     app->tabs[0].scan.reset();  // keeps scanning without ever finishing
+    run_frame(*app, Clock::now());
     Frame background = run_frame(*app, Clock::now());
     EXPECT_FALSE(background.repaint.now);
     ASSERT_TRUE(background.repaint.after);

@@ -169,6 +169,29 @@ TEST_F(SunburstFrames, HoverClicksAndBack) {
     EXPECT_EQ(tab().menu_target->node, 3u);
 }
 
+TEST_F(SunburstFrames, APressOnALegendHandleIsNoChartClick) {
+    small_tree();
+    frame();
+    // A point of "big" on ring 1, and the legend moved so that its left edge lies 1.5 px to the
+    // right: the point is on the outer half of the left resize handle, over the chart.
+    const float r1 = 57.0f + 30.0f;
+    const float x = 500 + std::cos(0.5f) * r1;
+    const float y = 400 + std::sin(0.5f) * r1;
+    tab().legend_offset = Vec2{x + 1.5f - 784.0f, y - 100.0f - 16.0f};
+    move_to(x, y);
+    frame();
+    EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_ResizeEW);
+    click(x, y);
+    EXPECT_EQ(tab().current_node, 0u);
+    EXPECT_TRUE(tab().back_stack.empty());
+    EXPECT_EQ(app_->config.legend_size.width, 200.0f);
+
+    // With the legend back in its corner the same click opens the folder.
+    tab().legend_offset = Vec2{};
+    click(x, y);
+    EXPECT_EQ(tab().current_node, 1u);
+}
+
 TEST_F(SunburstFrames, ChartOverTheIndexLimitStaysAddressable) {
     // 600 equal folders, each a chain of five: 3,000 segments, far over 65,535 vertices.
     TreeMaker t;

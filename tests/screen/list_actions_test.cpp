@@ -1,8 +1,6 @@
 // The real program on the virtual display: the folder given as argument in the list view, a
 // row's context menu moving a folder to the user's trash, and Copy Path read back from the
 // clipboard by a window of the test's own.
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,31 +20,6 @@ constexpr int kCopyRowY = kRowY + 18;
 constexpr int kDeleteRowY = kRowY + 120;
 constexpr unsigned kFirstFolderColour = 0xEC4899;
 
-// Press and release a frame apart: the toolkit samples the buttons once per frame, so a press
-// and release that fall between two frames would be lost.
-void click(unsigned long window, int x, int y, int button) {
-    const std::string b = std::to_string(button);
-    run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " sleep 0.1 mousedown " + b + " sleep 0.1 mouseup " + b + " sleep 0.1");
-}
-
-// The clipboard's text as another program on the display sees it.
-std::string clipboard_text() {
-    if (!glfwInit()) {
-        return {};
-    }
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(64, 64, "clipboard reader", nullptr, nullptr);
-    std::string text;
-    if (window != nullptr) {
-        const char* value = glfwGetClipboardString(window);
-        text = value != nullptr ? value : "";
-        glfwDestroyWindow(window);
-    }
-    glfwTerminate();
-    return text;
-}
-
 TEST(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboard) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
@@ -63,19 +36,22 @@ TEST(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboar
 
     // The list view, largest folder first in the first folder colour.
     ASSERT_TRUE(eventually([&] {
-        click(*window, kPyramidX, kPyramidY, 1);
+        click_at(*window, kPyramidX, kPyramidY);
         return window_pixel(*window, 100, 186) == kFirstFolderColour;
     })) << program.read_stderr();
 
-    click(*window, kRowX, kRowY, 3);
-    click(*window, kMenuTextX, kDeleteRowY, 1);
+    // Each choice is made once the menu shows, as a person would.
+    click_at(*window, kRowX, kRowY, 3);
+    ASSERT_TRUE(eventually([&] { return context_menu_shown_at(*window, kRowX, kRowY); }));
+    click_at(*window, kMenuTextX, kDeleteRowY);
     const fs::path trashed = home.path() / ".local/share/Trash/files/alpha";
     EXPECT_TRUE(eventually([&] { return fs::exists(trashed / "a.bin"); }));
     EXPECT_FALSE(fs::exists(scan / "alpha"));
 
     // Beta is now the first row.
-    click(*window, kRowX, kRowY, 3);
-    click(*window, kMenuTextX, kCopyRowY, 1);
+    click_at(*window, kRowX, kRowY, 3);
+    ASSERT_TRUE(eventually([&] { return context_menu_shown_at(*window, kRowX, kRowY); }));
+    click_at(*window, kMenuTextX, kCopyRowY);
     std::string copied;
     EXPECT_TRUE(eventually([&] {
         copied = clipboard_text();

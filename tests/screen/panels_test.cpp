@@ -26,45 +26,6 @@ constexpr unsigned kAccent = 0x06B6D4;
 constexpr unsigned kSurface = 0x1E293B;
 constexpr unsigned kSlate = 0x64748B;
 
-bool near(unsigned a, unsigned b) {
-    for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d < -24 || d > 24) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// One row of the window's pixels as 0xRRGGBB, left to right.
-std::vector<unsigned> window_row(unsigned long window, int y) {
-    const std::string text = run("import -silent -window " + std::to_string(window) + " -crop " +
-                                 std::to_string(kWidth) + "x1+0+" + std::to_string(y) +
-                                 " +repage -depth 8 txt:- " + "2>/dev/null");
-    std::vector<unsigned> row;
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos && hash + 7 <= line.size()) {
-            row.push_back(static_cast<unsigned>(std::stoul(line.substr(hash + 1, 6), nullptr, 16)));
-        }
-    }
-    return row;
-}
-
-// The first x in [from, to) whose pixel is exactly (or nearly) the colour; -1 when none.
-int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to,
-                bool exact = true) {
-    for (int x = from; x < to && x < static_cast<int>(row.size()); ++x) {
-        if (exact ? row[x] == color : near(row[x], color)) {
-            return x;
-        }
-    }
-    return -1;
-}
-
 class PanelsOnScreen : public OnScreen {
   protected:
     void SetUp() override {
@@ -96,16 +57,17 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
     int disk_centre = -1;
     ASSERT_TRUE(eventually(
         [&] {
-            disk_centre = find_in_row(window_row(window, kStatusMiddle), kAccent, 300, kWidth);
+            disk_centre =
+                find_in_row(window_row(window, kStatusMiddle, kWidth), kAccent, 300, kWidth);
             return disk_centre > 0;
         },
         seconds(10)));
-    const std::vector<unsigned> before = window_row(window, kStatusMiddle);
+    const std::vector<unsigned> before = window_row(window, kStatusMiddle, kWidth);
     // The other option's ring: slate on both sides of an empty 16-px circle, left of the selected
     // option (its text follows the ring, the separator stands 20 px before it).
     int file_ring = -1;
     for (int x = disk_centre - 170; x < disk_centre - 40 && file_ring < 0; ++x) {
-        bool hollow = near(before[x], kSlate) && near(before[x + 15], kSlate);
+        bool hollow = colors_near(before[x], kSlate) && colors_near(before[x + 15], kSlate);
         for (int i = 4; i <= 11; ++i) {
             hollow = hollow && before[x + i] == kSurface;
         }
@@ -120,7 +82,7 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
     click_at(window, file_ring + 7, kStatusMiddle);
     EXPECT_TRUE(eventually(
         [&] {
-            const std::vector<unsigned> row = window_row(window, kStatusMiddle);
+            const std::vector<unsigned> row = window_row(window, kStatusMiddle, kWidth);
             return find_in_row(row, kAccent, file_ring, file_ring + 16) > 0 &&
                    find_in_row(row, kAccent, disk_centre - 3, disk_centre + 3) == -1;
         },
@@ -129,13 +91,13 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
     click_at(window, file_ring + 7, kStatusMiddle);
     EXPECT_FALSE(eventually(
         [&] {
-            return find_in_row(window_row(window, kStatusMiddle), kAccent, disk_centre - 3,
+            return find_in_row(window_row(window, kStatusMiddle, kWidth), kAccent, disk_centre - 3,
                                disk_centre + 3) > 0;
         },
         std::chrono::milliseconds(800)));
 
     // "+", then "+ Include": the editor opens in the accent colour where the "+" was.
-    EXPECT_TRUE(near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface));
+    EXPECT_TRUE(colors_near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface));
     click_at(window, kPlusX, kHeaderMiddle);
     click_at(window, kPlusX + 20, kHeaderMiddle + 22);
     EXPECT_TRUE(eventually([&] { return pixel(window, kPlusX + 8, kHeaderMiddle - 10) == kAccent; },
@@ -146,7 +108,7 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
     EXPECT_TRUE(eventually(
         [&] {
             return pixel(window, kPlusX - 12 - 4 - 3, kHeaderMiddle - 10) == kAccent &&
-                   near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface);
+                   colors_near(pixel(window, kPlusX + 8, kHeaderMiddle - 10), kSurface);
         },
         seconds(5)));
     // The view switch: "Sunburst", the middle segment, takes the accent fill from "Treemap".
@@ -157,13 +119,15 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
     EXPECT_TRUE(eventually(
         [&] {
             return pixel(window, sunburst_x - 30, kHeaderMiddle - 10) == kAccent &&
-                   near(pixel(window, treemap_x - 30, kHeaderMiddle - 10), kSurface);
+                   colors_near(pixel(window, treemap_x - 30, kHeaderMiddle - 10), kSurface);
         },
         seconds(5)));
     // The chip's "×" removes it.
     click_at(window, kPlusX - 12 - 4 - 14, kHeaderMiddle);
     EXPECT_TRUE(eventually(
-        [&] { return near(pixel(window, kPlusX - 12 - 4 - 3, kHeaderMiddle - 10), kSurface); },
+        [&] {
+            return colors_near(pixel(window, kPlusX - 12 - 4 - 3, kHeaderMiddle - 10), kSurface);
+        },
         seconds(5)));
 }
 

@@ -1,5 +1,8 @@
 #include "screen/screen_support.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -8,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -174,15 +178,68 @@ void OnScreen::SetUp() {
     ASSERT_FALSE(home_.path().empty());
 }
 
-void click_at(unsigned long window, int x, int y) {
-    run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.2");
+namespace {
+
+std::string move_command(unsigned long window, int x, int y) {
+    return "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+           std::to_string(y);
+}
+
+}  // namespace
+
+void click_at(unsigned long window, int x, int y, int button) {
+    run(move_command(window, x, y) + " click " + std::to_string(button));
+}
+
+void double_click_at(unsigned long window, int x, int y) {
+    run(move_command(window, x, y) + " click --repeat 2 --delay 1 1");
+}
+
+void move_pointer(unsigned long window, int x, int y) {
+    run(move_command(window, x, y));
+}
+
+std::string clipboard_text() {
+    if (!glfwInit()) {
+        return {};
+    }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(64, 64, "clipboard reader", nullptr, nullptr);
+    std::string text;
+    if (window != nullptr) {
+        const char* value = glfwGetClipboardString(window);
+        text = value != nullptr ? value : "";
+        glfwDestroyWindow(window);
+    }
+    glfwTerminate();
+    return text;
 }
 
 bool send_keys(unsigned long window, const std::string& keys) {
     const std::string command =
         "xdotool key --window " + std::to_string(window) + " " + keys + " && echo sent";
     return run(command).find("sent") != std::string::npos;
+}
+
+KeyboardLayout::KeyboardLayout(const std::string& layout)
+    : layout_(layout), keep_(XOpenDisplay(nullptr)) {
+    run("setxkbmap " + layout_);
+}
+
+KeyboardLayout::~KeyboardLayout() {
+    run("setxkbmap us");
+    if (keep_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(keep_));
+    }
+}
+
+bool KeyboardLayout::active() const {
+    return run("setxkbmap -query").find("layout:     " + layout_ + "\n") != std::string::npos;
+}
+
+bool context_menu_shown_at(unsigned long window, int x, int y) {
+    // Through the trash icon, left in the menu's last row.
+    return window_column_has(window, x + 20, y + 100, y + 140, 0xF43F5Eu);
 }
 
 bool request_close(unsigned long window) {
@@ -218,6 +275,42 @@ std::optional<unsigned> window_pixel(unsigned long window, int x, int y) {
         return std::nullopt;
     }
     return static_cast<unsigned>(std::stoul(hex, nullptr, 16));
+}
+
+std::vector<unsigned> window_row(unsigned long window, int y, int width) {
+    const std::string text =
+        run("import -silent -window " + std::to_string(window) + " -crop " + std::to_string(width) +
+            "x1+0+" + std::to_string(y) + " +repage -depth 8 txt:- 2>/dev/null");
+    std::vector<unsigned> row;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos && hash + 7 <= line.size()) {
+            row.push_back(static_cast<unsigned>(std::stoul(line.substr(hash + 1, 6), nullptr, 16)));
+        }
+    }
+    return row;
+}
+
+int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to, bool exact) {
+    for (int x = std::max(from, 0); x < to && x < static_cast<int>(row.size()); ++x) {
+        if (exact ? row[x] == color : colors_near(row[x], color)) {
+            return x;
+        }
+    }
+    return -1;
+}
+
+bool colors_near(unsigned a, unsigned b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -tolerance || d > tolerance) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color) {

@@ -77,11 +77,53 @@ bool request_close(unsigned long window);
 // Sends key presses such as "ctrl+t" straight to the window (xdotool), whatever has the focus.
 bool send_keys(unsigned long window, const std::string& keys);
 
-// Moves there, then presses and releases with pauses, as a hand would: each step gets a frame.
-void click_at(unsigned long window, int x, int y);
+// Moves there and clicks at once, as a touchpad tap does: the move, the press and the release
+// reach the program together. `button` 1 is the primary button, 3 the secondary one.
+void click_at(unsigned long window, int x, int y, int button = 1);
+
+// The same with two clicks straight after each other.
+void double_click_at(unsigned long window, int x, int y);
+
+// Moves the pointer there, relative to the window.
+void move_pointer(unsigned long window, int x, int y);
+
+// The clipboard's text as another program on the display sees it.
+std::string clipboard_text();
+
+// Sets the display's keyboard layout while it lives, then "us" again. It keeps a connection of its
+// own open meanwhile: an X server that loses its last client resets, and its layout with it.
+class KeyboardLayout {
+  public:
+    explicit KeyboardLayout(const std::string& layout);
+    ~KeyboardLayout();
+    KeyboardLayout(const KeyboardLayout&) = delete;
+    KeyboardLayout& operator=(const KeyboardLayout&) = delete;
+
+    // The layout asked for is in force.
+    bool active() const;
+
+  private:
+    std::string layout_;
+    void* keep_;  // the Xlib display connection
+};
+
+// Whether the dark theme's context menu opened at (x, y) is on screen: its Delete row, in the
+// danger colour, about 120 px below the corner.
+bool context_menu_shown_at(unsigned long window, int x, int y);
 
 // The colour 0xRRGGBB of one pixel of the window, read from a screenshot of it.
 std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
+
+// One row of the window's pixels as 0xRRGGBB, from x = 0 to `width` − 1.
+std::vector<unsigned> window_row(unsigned long window, int y, int width);
+
+// The first x in [from, to) whose pixel is exactly (or, not exact, nearly) the colour; -1 when
+// none.
+int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to,
+                bool exact = true);
+
+// Each channel of the two colours 0xRRGGBB differs by at most `tolerance`.
+bool colors_near(unsigned a, unsigned b, int tolerance = 24);
 
 // Whether the colour 0xRRGGBB appears in the window's pixel column x from y_top to y_bottom.
 bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color);

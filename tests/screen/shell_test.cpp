@@ -1,29 +1,45 @@
-// The window shell's wake-up, used by the folder picker's thread, outlives the shell safely.
+// The window shell on the virtual display: its wake-up, used by the folder picker's thread,
+// outlives the shell safely, and input sent all at once reaches the toolkit a change at a time.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/glfw_shell.h"
+#include "screen/screen_support.h"
 
 namespace moss {
 namespace {
 
 int g_errors = 0;  // the window system's error callback cannot carry a context
 
-TEST(ShellWaker, WakesTheLoopAndDoesNothingOnceTheShellIsGone) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
+// A shell's own 300 × 200 window on the display named by DISPLAY (skipped without one).
+class ShellOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
     }
-    WindowDescription description;
-    description.title = "Mossgrange waker test";
-    description.x = 1500;
-    description.y = 50;
-    description.width = 300;
-    description.height = 200;
-    auto shell = GlfwShell::open(description);
+
+    static Result<std::unique_ptr<GlfwShell>, std::string> open(const char* title, float y) {
+        WindowDescription description;
+        description.title = title;
+        description.x = 1500;
+        description.y = y;
+        description.width = 300;
+        description.height = 200;
+        return GlfwShell::open(description);
+    }
+};
+
+TEST_F(ShellOnScreen, AWakeEndsAWaitAndDoesNothingOnceTheShellIsGone) {
+    auto shell = open("Mossgrange waker test", 50);
     ASSERT_TRUE(shell.has_value()) << shell.error();
     const std::function<void()> wake = (*shell)->waker();
 
@@ -40,6 +56,69 @@ TEST(ShellWaker, WakesTheLoopAndDoesNothingOnceTheShellIsGone) {
     wake();
     EXPECT_EQ(g_errors, 0);
     glfwSetErrorCallback(nullptr);
+}
+
+// What the toolkit saw in one frame that took input.
+struct Seen {
+    ImVec2 pointer;
+    bool primary = false;
+    bool backspace = false;
+    std::vector<KeyPress> presses;
+};
+
+TEST_F(ShellOnScreen, ATapAndAKeyStrokeSentTogetherReachTheToolkitOneChangeAFrame) {
+    auto shell = open("Mossgrange input test", 300);
+    ASSERT_TRUE(shell.has_value()) << shell.error();
+    GlfwShell& window = **shell;
+    const auto frame = [&window](bool now) {
+        window.wait(RepaintRequest{
+            now, now ? std::nullopt : std::optional<std::chrono::duration<double>>(0.05)});
+        const ShellInput input = window.take_input();
+        window.begin_frame(1.0f / 60.0f);
+        const ImGuiIO& io = ImGui::GetIO();
+        Seen seen{io.MousePos, io.MouseDown[0], io.KeysDown[GLFW_KEY_BACKSPACE], input.key_presses};
+        window.end_frame();
+        return std::make_pair(input.took_events, seen);
+    };
+    for (int i = 0; i < 5; ++i) {
+        frame(true);
+    }
+    std::istringstream ids(screen::run("xdotool search --name '^Mossgrange input test$'"));
+    std::string id;
+    ASSERT_TRUE(ids >> id);
+
+    // A tap, a move on, and a Backspace stroke, all in one go.
+    screen::run("xdotool mousemove --window " + id + " 50 60 click 1 mousemove --window " + id +
+                " 150 160 key --window " + id + " BackSpace");
+    std::vector<Seen> frames;
+    for (int i = 0; i < 100 && (frames.size() < 4 || window.input_pending()); ++i) {
+        const auto [took, seen] = frame(window.input_pending());
+        if (took) {
+            frames.push_back(seen);
+        }
+    }
+    // The press, then its release where it happened, then the move.
+    std::size_t press = 0;
+    while (press < frames.size() && !frames[press].primary) {
+        ++press;
+    }
+    ASSERT_LT(press + 2, frames.size());
+    EXPECT_EQ(frames[press].pointer.x, 50.0f);
+    EXPECT_EQ(frames[press].pointer.y, 60.0f);
+    EXPECT_FALSE(frames[press + 1].primary);
+    EXPECT_EQ(frames[press + 1].pointer.x, 50.0f);
+    EXPECT_EQ(frames[press + 1].pointer.y, 60.0f);
+    EXPECT_EQ(frames.back().pointer.x, 150.0f);
+    // The key is seen held in exactly one frame, the one with its press.
+    int held = 0;
+    for (const Seen& seen : frames) {
+        held += seen.backspace ? 1 : 0;
+        if (seen.backspace) {
+            EXPECT_EQ(seen.presses, (std::vector<KeyPress>{KeyPress{Key::Backspace}}));
+        }
+    }
+    EXPECT_EQ(held, 1);
+    EXPECT_FALSE(frames.back().backspace);
 }
 
 }  // namespace

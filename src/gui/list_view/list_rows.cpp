@@ -101,8 +101,10 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
             if (item.is_dir) {
                 ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             }
-            list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
-                             input.palette.text_muted, item.name, item.node, *input.tree);
+            if (input.tooltips) {
+                list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
+                                 input.palette.text_muted, item.name, item.node, *input.tree);
+            }
         }
         results.push_back(result);
 

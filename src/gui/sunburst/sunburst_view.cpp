@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "gui/dialog_state.h"
 #include "gui/mod.h"
 #include "gui/sunburst/chart_painter.h"
 #include "gui/sunburst/sunburst_frame_rules.h"
@@ -155,8 +156,11 @@ void sunburst_view(App& app, Rect area, Frame& frame) {
     const LegendHandles handles = legend_handles(app, area);
 
     ImGui::SetCursorScreenPos(ImVec2(area.min_x, area.min_y));
-    ImGui::InvisibleButton("##sunburst_area", ImVec2(area.width(), area.height()),
-                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    // True on a release whose press began on the chart itself, not on a legend handle or the
+    // legend, which take the press first.
+    const bool released_on_chart = ImGui::InvisibleButton(
+        "##sunburst_area", ImVec2(area.width(), area.height()),
+        ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool area_hovered = ImGui::IsItemHovered();
     const std::vector<SunburstSegment> segments = tab.sunburst_segments;
 
@@ -211,12 +215,13 @@ void sunburst_view(App& app, Rect area, Frame& frame) {
         return;
     }
 
-    // Clicks: releases over the area that did not drag.
+    // Clicks: releases over the area, pressed there, that did not drag.
     TabState& active = app.active();
     const ImGuiIO& io = ImGui::GetIO();
     const Vec2 q{io.MousePos.x, io.MousePos.y};
     const float d = std::hypot(q.x - geometry->centre.x, q.y - geometry->centre.y);
-    if (area_hovered && ImGui::IsMousePosValid() && clicked_without_drag(ImGuiMouseButton_Right)) {
+    if (released_on_chart && ImGui::IsMousePosValid() &&
+        clicked_without_drag(ImGuiMouseButton_Right)) {
         if (const auto hit = hit_test_segment(segments, q, geometry->centre)) {
             const NodeIndex node = segments[*hit].node;
             if (node != OTHER_ITEM_ID && active.tree.contains(node)) {
@@ -225,7 +230,8 @@ void sunburst_view(App& app, Rect area, Frame& frame) {
             return;
         }
     }
-    if (area_hovered && ImGui::IsMousePosValid() && clicked_without_drag(ImGuiMouseButton_Left)) {
+    if (released_on_chart && ImGui::IsMousePosValid() &&
+        clicked_without_drag(ImGuiMouseButton_Left)) {
         if (d < geometry->hole) {
             active.go_back(now);
         } else if (const auto hit = hit_test_segment(segments, q, geometry->centre)) {
@@ -235,7 +241,8 @@ void sunburst_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    if (hovered && area_hovered) {
+    // A dialog sits above the view; a tooltip would be drawn over it.
+    if (hovered && area_hovered && !dialog_shown(app)) {
         show_segment_tooltip(app, frame, *hovered);
     }
 }

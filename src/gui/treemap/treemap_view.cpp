@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gui/dialog_state.h"
 #include "gui/mod.h"
 #include "gui/treemap/cell_geometry.h"
 #include "gui/treemap/draw_list_chain.h"
@@ -257,7 +258,8 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    if (hover_hit && tab.treemap_hover) {
+    // A dialog sits above the view; a tooltip would be drawn over it.
+    if (hover_hit && tab.treemap_hover && !dialog_shown(app)) {
         show_tooltip(app, tab, *hover_hit, frame);
     }
 }

@@ -12,10 +12,12 @@
 // Xlib's event-type macro would hide the frame's key record.
 #undef KeyPress
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include "platform/gui/keep_libraries.h"
+#include "platform/gui/logical_key.h"
 #include "platform/gui/svg_raster.h"
 
 namespace moss {
@@ -56,62 +58,41 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     }
 }
 
+void on_character(GLFWwindow* window, unsigned int code_point) {
+    if (GlfwShell* shell = shell_of(window)) {
+        shell->record_character(code_point);
+    }
+}
+
+void on_button(GLFWwindow* window, int button, int action, int) {
+    if (GlfwShell* shell = shell_of(window)) {
+        shell->record_button(button, action);
+    }
+}
+
+void on_pointer(GLFWwindow* window, double x, double y) {
+    if (GlfwShell* shell = shell_of(window)) {
+        shell->record_pointer(x, y);
+    }
+}
+
+void on_enter(GLFWwindow* window, int entered) {
+    // Entering is followed by the position, which is all the queue needs.
+    if (GlfwShell* shell = shell_of(window); shell != nullptr && entered == GLFW_FALSE) {
+        shell->record_leave();
+    }
+}
+
+void on_wheel(GLFWwindow* window, double dx, double dy) {
+    if (GlfwShell* shell = shell_of(window)) {
+        shell->record_wheel(dx, dy);
+    }
+}
+
 void on_drop(GLFWwindow* window, int count, const char** paths) {
     if (GlfwShell* shell = shell_of(window)) {
         shell->record_drop(count, paths);
     }
-}
-
-// The logical key: the layout's character for printable keys when it is one the shortcuts know,
-// else the key's own code (so that Ctrl+T also works on layouts without a Latin T).
-Key logical_key(int key, int scancode) {
-    if (const char* name = glfwGetKeyName(key, scancode); name != nullptr && name[1] == '\0') {
-        switch (name[0]) {
-            case 't':
-                return Key::T;
-            case 'w':
-                return Key::W;
-            case 'h':
-                return Key::H;
-            case 'r':
-                return Key::R;
-            case '[':
-                return Key::LeftBracket;
-            case ']':
-                return Key::RightBracket;
-            default:
-                if (name[0] >= '1' && name[0] <= '9') {
-                    return static_cast<Key>(static_cast<int>(Key::Digit1) + (name[0] - '1'));
-                }
-        }
-    }
-    switch (key) {
-        case GLFW_KEY_ESCAPE:
-            return Key::Escape;
-        case GLFW_KEY_BACKSPACE:
-            return Key::Backspace;
-        case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER:
-            return Key::Enter;
-        case GLFW_KEY_T:
-            return Key::T;
-        case GLFW_KEY_W:
-            return Key::W;
-        case GLFW_KEY_H:
-            return Key::H;
-        case GLFW_KEY_R:
-            return Key::R;
-        case GLFW_KEY_LEFT_BRACKET:
-            return Key::LeftBracket;
-        case GLFW_KEY_RIGHT_BRACKET:
-            return Key::RightBracket;
-        default:
-            break;
-    }
-    if (key >= GLFW_KEY_1 && key <= GLFW_KEY_9) {
-        return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - GLFW_KEY_1));
-    }
-    return Key::Other;
 }
 
 struct DragWatch {
@@ -137,11 +118,44 @@ Bool note_drag_message(Display*, XEvent* event, XPointer data) {
 }  // namespace
 
 void GlfwShell::record_key(int key, int scancode, int action, int mods) {
-    if (action != GLFW_PRESS && action != GLFW_REPEAT) {
-        return;
+    KeyChanged event;
+    event.key = key;
+    event.action = action == GLFW_RELEASE  ? KeyAction::Release
+                   : action == GLFW_REPEAT ? KeyAction::Repeat
+                                           : KeyAction::Press;
+    if (event.action != KeyAction::Release) {
+        const char* name = glfwGetKeyName(key, scancode);
+        event.press = KeyPress{logical_key(name != nullptr ? name : "", key),
+                               (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0};
     }
-    input_.key_presses.push_back(KeyPress{
-        logical_key(key, scancode), (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0});
+    queue_.push(event);
+}
+
+void GlfwShell::record_character(unsigned code_point) {
+    queue_.push(CharacterTyped{code_point});
+}
+
+void GlfwShell::record_button(int button, int action) {
+    if (!queue_.pointer_known_at_end()) {
+        // No motion seen yet (the window opened under a still pointer): ask where it is now.
+        double x = 0.0;
+        double y = 0.0;
+        glfwGetCursorPos(window_, &x, &y);
+        record_pointer(x, y);
+    }
+    queue_.push(ButtonChanged{button, action == GLFW_PRESS});
+}
+
+void GlfwShell::record_pointer(double x, double y) {
+    queue_.push(PointerMoved{{static_cast<float>(x), static_cast<float>(y)}});
+}
+
+void GlfwShell::record_leave() {
+    queue_.push(PointerLeft{});
+}
+
+void GlfwShell::record_wheel(double dx, double dy) {
+    queue_.push(WheelTurned{static_cast<float>(dx), static_cast<float>(dy)});
 }
 
 void GlfwShell::record_drop(int count, const char** paths) {
@@ -152,13 +166,25 @@ void GlfwShell::record_drop(int count, const char** paths) {
 }
 
 ShellInput GlfwShell::take_input() {
+    frame_input_ = queue_.next_frame();
     ShellInput taken;
-    taken.key_presses = std::move(input_.key_presses);
+    taken.key_presses = frame_input_.key_presses;
+    taken.took_events = frame_input_.took_events;
     taken.dropped_paths = std::move(input_.dropped_paths);
     taken.files_hovering = input_.files_hovering;
-    input_.key_presses.clear();
     input_.dropped_paths.clear();
     return taken;
+}
+
+void GlfwShell::install_input_callbacks() {
+    // Installed after the toolkit's backend, replacing its own: the toolkit gets this input only
+    // through the queue. Focus changes still go to the backend.
+    glfwSetKeyCallback(window_, on_key);
+    glfwSetCharCallback(window_, on_character);
+    glfwSetMouseButtonCallback(window_, on_button);
+    glfwSetCursorPosCallback(window_, on_pointer);
+    glfwSetCursorEnterCallback(window_, on_enter);
+    glfwSetScrollCallback(window_, on_wheel);
 }
 
 std::function<void()> GlfwShell::waker() const {
@@ -218,8 +244,6 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
     }
     std::unique_ptr<GlfwShell> shell(new GlfwShell(handle));
     glfwSetWindowUserPointer(handle, shell.get());
-    // Installed before the toolkit's backend, which then passes every key on to it.
-    glfwSetKeyCallback(handle, on_key);
     glfwSetDropCallback(handle, on_drop);
     shell->watch_drags();
 
@@ -257,6 +281,7 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
     if (!ImGui_ImplGlfw_InitForOpenGL(handle, true)) {
         return Unexpected(std::string("the window's input could not be set up"));
     }
+    shell->install_input_callbacks();
     if (!ImGui_ImplOpenGL3_Init(glsl)) {
         ImGui_ImplGlfw_Shutdown();
         return Unexpected(std::string("the OpenGL renderer could not be initialised"));
@@ -372,9 +397,35 @@ void GlfwShell::reload_font_texture() {
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
-void GlfwShell::begin_frame() {
+void GlfwShell::begin_frame(float delta_seconds) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    // The backend has just read the pointer, the buttons and the time as they are now; the frame
+    // gets them as they were at its events instead.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = delta_seconds;
+    const FrameInput& input = frame_input_;
+    io.MousePos =
+        input.pointer ? ImVec2(input.pointer->x, input.pointer->y) : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int i = 0; i < kQueuedButtons; ++i) {
+        io.MouseDown[i] = input.buttons[i];
+    }
+    io.MouseWheel = input.wheel_y;
+    io.MouseWheelH = input.wheel_x;
+    static_assert(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]) == kQueuedKeys);
+    for (int key = 0; key < kQueuedKeys; ++key) {
+        io.KeysDown[key] = input.keys[key];
+    }
+    const auto held = [&input](int left, int right) {
+        return input.keys[left] || input.keys[right];
+    };
+    io.KeyCtrl = held(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL);
+    io.KeyShift = held(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT);
+    io.KeyAlt = held(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT);
+    io.KeySuper = held(GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER);
+    for (const unsigned code_point : input.characters) {
+        io.AddInputCharacter(code_point);
+    }
     ImGui::NewFrame();
 }
 

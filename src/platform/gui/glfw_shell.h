@@ -11,6 +11,7 @@
 
 #include "gui/frame.h"
 #include "gui/image.h"
+#include "platform/gui/input_queue.h"
 #include "util/result.h"
 
 struct GLFWwindow;
@@ -37,6 +38,8 @@ struct ShellInput {
     std::vector<KeyPress> key_presses;
     std::vector<std::string> dropped_paths;
     bool files_hovering = false;
+    // Pointer, button, wheel or key events went into this frame.
+    bool took_events = false;
 };
 
 class GlfwShell {
@@ -54,8 +57,12 @@ class GlfwShell {
     // when it returned because events arrived while waiting.
     bool wait(const RepaintRequest& request);
 
-    // Hands over the key presses and drops gathered since the last call, and the drag state.
+    // Takes the next frame's share of the queued input (see InputQueue), which begin_frame hands
+    // the toolkit, and the drops gathered since the last call and the drag state.
     ShellInput take_input();
+
+    // Input waits for a later frame: the next frame should come at once.
+    bool input_pending() const { return queue_.pending(); }
 
     // Asks for a frame from any thread; does nothing once the shell is gone.
     std::function<void()> waker() const;
@@ -68,12 +75,19 @@ class GlfwShell {
     // Uploads the font atlas again after it was rebuilt.
     void reload_font_texture();
 
-    void begin_frame();
+    // Starts a toolkit frame `delta_seconds` after the previous one (above zero), with the input
+    // that take_input took.
+    void begin_frame(float delta_seconds);
     // Renders the frame; `cursor`, when given, replaces the toolkit's pointer shape.
     void end_frame(std::optional<ShellCursor> cursor = std::nullopt);
 
     // Called by the window system's callbacks.
     void record_key(int key, int scancode, int action, int mods);
+    void record_character(unsigned code_point);
+    void record_button(int button, int action);
+    void record_pointer(double x, double y);
+    void record_leave();
+    void record_wheel(double dx, double dy);
     void record_drop(int count, const char** paths);
     void record_drag(bool hovering) { input_.files_hovering = hovering; }
 
@@ -86,9 +100,13 @@ class GlfwShell {
 
     explicit GlfwShell(GLFWwindow* window) : window_(window) {}
     void watch_drags();
+    void install_input_callbacks();
+
     GLFWwindow* window_;
     bool backends_ready_ = false;
     ShellInput input_;
+    InputQueue queue_;
+    FrameInput frame_input_;  // taken by take_input, given to the toolkit by begin_frame
     // X11 window and the XdndEnter, XdndLeave and XdndDrop atoms; zero without X11.
     unsigned long x11_window_ = 0;
     unsigned long xdnd_atoms_[3] = {};

@@ -1,0 +1,196 @@
+// The real program driven as a touchpad or a quick hand drives it: each click's press and release
+// arrive together, and nothing else follows to wake the window. Clicks act where they happened
+// and show without further input; shortcuts follow the keyboard layout; an idle window draws
+// nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "screen/screen_support.h"
+
+namespace moss::screen {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The dark theme's strip, active tab and inactive tab fills, and the "+" icon at rest.
+constexpr unsigned kStrip = 0x020617;
+constexpr unsigned kActiveTab = 0x1E293B;
+constexpr unsigned kInactiveTab = 0x0F172A;
+constexpr unsigned kPlusIcon = 0xCBD5E1;
+// Below the tab titles: the first tab's button, and the second one's whatever the font's width.
+constexpr int kFirstTabX = 20, kSecondTabX = 250, kTabY = 40;
+
+int red(unsigned c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+int green(unsigned c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+
+// The program's processor time so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name, which ends with the last ')'.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) {
+            utime = std::stol(field);
+        } else if (index == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+class InstantInput : public OnScreen {
+  protected:
+    // Starts the program with its window at (100, 100), 800 × 500, the pointer parked outside
+    // it beforehand; the window, or 0 when none showed.
+    unsigned long start(std::vector<std::string> args = {}) {
+        write_config(home_, stored_settings("Dark", 100, 100, 800, 500, false, false));
+        run("xdotool mousemove 0 0");
+        program_ = std::make_unique<Program>(home_, display_, std::move(args));
+        const auto window = find_window(program_->pid());
+        EXPECT_TRUE(window.has_value()) << program_->read_stderr();
+        return window.value_or(0);
+    }
+
+    unsigned pixel(unsigned long window, int x, int y) {
+        return window_pixel(window, x, y).value_or(0);
+    }
+
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
+    const unsigned long window = start();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(eventually([&] { return pixel(window, kFirstTabX, kTabY) == kActiveTab; }));
+
+    // The "+" lies after the one tab, whose width follows the font: find its bar in the row
+    // through the icon's middle.
+    const std::vector<unsigned> row = window_row(window, 28, 300);
+    int plus_x = -1;
+    for (int x = 130; x < static_cast<int>(row.size()) && plus_x < 0; ++x) {
+        if (colors_near(row[x], kPlusIcon, 40)) {
+            plus_x = x + 4;
+        }
+    }
+    ASSERT_GT(plus_x, 0);
+    EXPECT_EQ(pixel(window, kSecondTabX, kTabY), kStrip);
+    // The first input the program gets: one tap, then nothing.
+    click_at(window, plus_x, 28);
+    EXPECT_TRUE(
+        eventually([&] { return pixel(window, kSecondTabX, kTabY) == kActiveTab; }, seconds(5)));
+    EXPECT_EQ(pixel(window, kFirstTabX, kTabY), kInactiveTab);
+}
+
+TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
+    testing::TempDir data;
+    data.file("alpha/a.bin", 300000);
+    data.file("beta/b.bin", 100000);
+    const unsigned long window = start({data.path().string()});
+    ASSERT_NE(window, 0u);
+
+    // The list view (the header's view switch), largest folder first.
+    constexpr int kPyramidX = 679, kPyramidY = 67;
+    constexpr int kRowX = 400, kFirstRowY = 160, kSecondRowY = 250;
+    ASSERT_TRUE(eventually([&] {
+        click_at(window, kPyramidX, kPyramidY);
+        return pixel(window, 100, 186) == 0xEC4899u;
+    })) << program_->read_stderr();
+    std::this_thread::sleep_for(milliseconds(500));
+
+    // A tap on the second row, and the pointer on to the first row a moment later: the menu
+    // belongs to the row that was tapped.
+    click_at(window, kRowX, kSecondRowY, 3);
+    std::this_thread::sleep_for(milliseconds(300));
+    move_pointer(window, kRowX, kFirstRowY);
+    EXPECT_TRUE(eventually([&] { return context_menu_shown_at(window, kRowX, kSecondRowY); }));
+    EXPECT_FALSE(context_menu_shown_at(window, kRowX, kFirstRowY));
+
+    click_at(window, kRowX + 60, kSecondRowY + 18);
+    std::string copied;
+    EXPECT_TRUE(eventually([&] {
+        copied = clipboard_text();
+        return copied == (data.path() / "beta").string();
+    })) << copied;
+}
+
+TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {
+    testing::TempDir data;
+    data.file("big/huge.bin", 2000000);
+    data.file("small/little.bin", 500000);
+    const unsigned long window = start({data.path().string()});
+    ASSERT_NE(window, 0u);
+
+    // Folders are drawn in warm tones, this file in green. "big" fills the left of the view,
+    // "small" the right.
+    constexpr int kBigX = 200, kSmallX = 760, kMiddleY = 280;
+    const auto warm = [&](int x) {
+        const unsigned c = pixel(window, x, kMiddleY);
+        return red(c) > green(c);
+    };
+    ASSERT_TRUE(eventually([&] { return warm(kBigX) && warm(kSmallX); }))
+        << std::hex << pixel(window, kBigX, kMiddleY) << " " << pixel(window, kSmallX, kMiddleY);
+    std::this_thread::sleep_for(milliseconds(600));
+
+    double_click_at(window, kBigX, kMiddleY);
+    // Zoomed in, the one file of "big" fills the whole view, where "small" was too.
+    EXPECT_TRUE(eventually([&] { return !warm(kSmallX) && !warm(kBigX); }, seconds(3)))
+        << std::hex << pixel(window, kBigX, kMiddleY) << " " << pixel(window, kSmallX, kMiddleY);
+}
+
+TEST_F(InstantInput, AnIdleWindowDrawsNothing) {
+    const unsigned long window = start();
+    ASSERT_NE(window, 0u);
+    // Some input: a new tab, a move over the strip, a tap on the page.
+    send_keys(window, "ctrl+t");
+    move_pointer(window, 300, 25);
+    click_at(window, 400, 300);
+    // Once start-up and the input are dealt with, a whole second passes without the program
+    // using the processor; one that kept drawing would never have such a second.
+    EXPECT_TRUE(eventually(
+        [&] {
+            const long before = cpu_ticks(program_->pid());
+            std::this_thread::sleep_for(seconds(1));
+            return cpu_ticks(program_->pid()) - before <= 2;
+        },
+        seconds(15)));
+}
+
+TEST_F(InstantInput, ShortcutsFollowTheFrenchLayout) {
+    const KeyboardLayout french("fr");
+    ASSERT_TRUE(french.active());
+    const unsigned long window = start();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(eventually([&] { return pixel(window, kFirstTabX, kTabY) == kActiveTab; }));
+
+    ASSERT_TRUE(send_keys(window, "ctrl+t"));
+    ASSERT_TRUE(eventually([&] { return pixel(window, kSecondTabX, kTabY) == kActiveTab; }));
+    // Ctrl+Z, on the key where US keyboards have W, leaves the tab open.
+    ASSERT_TRUE(send_keys(window, "ctrl+z"));
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(pixel(window, kSecondTabX, kTabY), kActiveTab);
+    // Ctrl with the "&" key, the 1 of the number row, selects the first tab.
+    ASSERT_TRUE(send_keys(window, "ctrl+ampersand"));
+    EXPECT_TRUE(eventually([&] { return pixel(window, kFirstTabX, kTabY) == kActiveTab; }));
+    EXPECT_EQ(pixel(window, kSecondTabX, kTabY), kInactiveTab);
+    // Ctrl+W closes it.
+    ASSERT_TRUE(send_keys(window, "ctrl+w"));
+    EXPECT_TRUE(eventually([&] { return pixel(window, kSecondTabX, kTabY) == kStrip; }));
+}
+
+}  // namespace
+}  // namespace moss::screen
