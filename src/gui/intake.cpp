@@ -1,9 +1,10 @@
 #include "gui/intake.h"
 
-#include <system_error>
-
 #include "gui/folder_picker.h"
+#include "gui/scan_finish.h"
+#include "i18n/translations.h"
 #include "platform/current_folder.h"
+#include "platform/folder_check.h"
 #include "util/folder_path.h"
 
 namespace moss {
@@ -50,8 +51,11 @@ void take_dropped_folder(App& app, const Frame& frame) {
         return;
     }
     const std::filesystem::path folder = incoming_folder(frame.dropped_paths.front());
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error) || error) {
+    if (const std::optional<FolderTrouble> trouble = folder_trouble(folder)) {
+        if (!trouble->not_there) {
+            app.toasts.push_string(fill_placeholder(kScanFailed, trouble->message),
+                                   ToastKind::Error, frame.now);
+        }
         return;
     }
     TabState& tab = app.active();
@@ -60,6 +64,15 @@ void take_dropped_folder(App& app, const Frame& frame) {
     }
     tab.hdd_mode = app.drive_mode == DriveType::HDD;
     tab.start_scan(folder, frame.now, frame.wall_now);
+}
+
+void receive_start_folder(App& app, std::filesystem::path folder, Instant now, WallTime wall_now) {
+    if (const std::optional<FolderTrouble> trouble = folder_trouble(folder)) {
+        app.toasts.push_string(fill_placeholder(kScanFailed, trouble->message), ToastKind::Error,
+                               now);
+        return;
+    }
+    app.active().start_scan(std::move(folder), now, wall_now);
 }
 
 }  // namespace moss

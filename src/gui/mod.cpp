@@ -74,6 +74,15 @@ void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_ba
     }
 }
 
+// Tabs made since the last frame get their serial before anything of theirs is drawn.
+void number_new_tabs(App& app) {
+    for (TabState& tab : app.tabs) {
+        if (tab.serial == 0) {
+            tab.serial = app.next_tab_serial++;
+        }
+    }
+}
+
 void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
     const bool any_scanning = std::any_of(app.tabs.begin(), app.tabs.end(),
                                           [](const TabState& tab) { return tab.scanning; });
@@ -130,7 +139,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
     const Instant now = Clock::now();
     app->tabs.emplace_back(now);
     if (start_folder) {
-        app->tabs.front().start_scan(std::move(*start_folder), now, wall_clock_now());
+        receive_start_folder(*app, std::move(*start_folder), now, wall_clock_now());
     }
     app->drop_zone_clock = now;
     if (auto history = HistoryManager::open()) {
@@ -175,6 +184,7 @@ void App::update(Frame& frame) {
     }
 
     // 8. The central panel, then 9. the header's request.
+    number_new_tabs(*this);
     std::optional<HeaderAction> header;
     begin_panel("##central", ImVec2(origin.x, origin.y + kTabStripHeight),
                 ImVec2(size.x, std::max(0.0f, size.y - kTabStripHeight)), palette.bg, true);

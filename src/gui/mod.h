@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -73,6 +74,7 @@ struct App {
     FlagCache flag_textures;
     bool clear_pending = false;
     bool theme_dirty = true;
+    std::uint64_t next_tab_serial = 1;
 
     // Beside the fields above: the copy of the palette painters read through current_palette,
     // the interface language, the picker to run and the shell's wake-up.

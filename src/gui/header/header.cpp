@@ -91,8 +91,13 @@ std::optional<HeaderAction> view_segment(HeaderContext& context, RightToLeft& la
 }  // namespace
 
 void show_header(App& app, Frame& frame, std::optional<HeaderAction>& slot) {
-    HeaderContext context{app.active(), current_palette(app.installed_palette),
-                          current_translations(app.language), app.icon_textures, frame};
+    const bool covered = app.active().rename || app.pending_delete || app.clear_pending;
+    HeaderContext context{app.active(),
+                          current_palette(app.installed_palette),
+                          current_translations(app.language),
+                          app.icon_textures,
+                          frame,
+                          covered};
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::PushID("header");
