@@ -7,6 +7,7 @@
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
 #include "gui/intake.h"
+#include "gui/keyboard_nav.h"
 #include "gui/layers.h"
 #include "gui/scan_finish.h"
 #include "gui/shortcuts.h"
@@ -22,10 +23,11 @@ namespace {
 
 constexpr auto kScanRepaint = std::chrono::milliseconds(100);
 
-// Panels sit at the bottom of the stack and never rise above popups when clicked.
+// Panels sit at the bottom of the stack and never rise above popups when clicked. The keyboard
+// moves within the panel the user works in; Ctrl+Tab does not step between panels.
 constexpr ImGuiWindowFlags kPanelFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus |
     ImGuiWindowFlags_NoScrollWithMouse;
 
 void begin_panel(const char* name, ImVec2 position, ImVec2 size, Color32 fill, bool filled) {
@@ -132,6 +134,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
     app->dark = theme_is_dark(app->theme, app->system_dark);
     app->palette = Palette::for_theme(app->dark);
     apply_palette(app->palette, app->dark, context.style, app->installed_palette);
+    turn_on_keyboard_navigation(ImGui::GetIO());
     // A detected language is used but not stored, so the next start detects again.
     const Language language = app->config.language.value_or(detect_system_language());
     set_language(app->language, language_to_byte(language));
@@ -153,6 +156,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
 
 void App::update(Frame& frame) {
     const bool was_scanning = active().scanning;
+    steer_keyboard_focus(frame);
 
     // 1. The palette once more at the first frame.
     if (theme_dirty) {

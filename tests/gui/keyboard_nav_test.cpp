@@ -1,0 +1,249 @@
+// Keyboard navigation in whole frames of the application: Tab and the arrows move the focus over
+// every control, Space and Enter click the focused one, and the shortcuts and text fields keep
+// their keys. The toolkit sees keys as the window's backend hands them over (its key array).
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_frames_support.h"
+#include "gui/headless_context_support.h"
+
+namespace moss {
+namespace {
+
+using testing::AppFrames;
+using testing::TempDir;
+
+constexpr float kWidth = 1200.0f;
+
+// The focused control's rectangle, on screen.
+std::optional<ImRect> focus_rect() {
+    const ImGuiContext& g = *GImGui;
+    if (g.NavId == 0 || g.NavWindow == nullptr || g.NavDisableHighlight) {
+        return std::nullopt;
+    }
+    ImRect rect = g.NavWindow->NavRectRel[g.NavLayer];
+    rect.Translate(g.NavWindow->Pos);
+    return rect;
+}
+
+bool same_rect(const ImRect& a, ImVec2 min, ImVec2 size) {
+    const auto near = [](float x, float y) { return x > y - 1.5f && x < y + 1.5f; };
+    return near(a.Min.x, min.x) && near(a.Min.y, min.y) && near(a.GetWidth(), size.x) &&
+           near(a.GetHeight(), size.y);
+}
+
+class KeyboardNav : public AppFrames {
+  protected:
+    void SetUp() override {
+        AppFrames::SetUp();
+        data_.file("a.txt", 1000);
+        data_.file("sub/b.bin", 2000);
+        app_ = make_app(data_.path());
+        ASSERT_TRUE(run_until_scans_end(*app_));
+        frame();
+    }
+
+    // One frame with this input, then the frames the application asks for at once.
+    void frame(std::vector<KeyPress> keys = {}) {
+        now_ += std::chrono::milliseconds(16);
+        Frame first = frame_at(now_);
+        first.key_presses = std::move(keys);
+        run_frame(*app_, first);
+        bool again = first.repaint.now;
+        for (int i = 0; i < 4 && again; ++i) {
+            now_ += std::chrono::milliseconds(16);
+            again = run_frame(*app_, now_).repaint.now;
+        }
+    }
+
+    // A key held for one frame and let go in the next, as a hand presses it. `shell` is the
+    // press the shell's own key list reports, for keys the application reads there.
+    void press(ImGuiKey key, std::optional<KeyPress> shell = std::nullopt, bool shift = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyShift = shift;
+        io.KeysDown[io.KeyMap[key]] = true;
+        frame(shell ? std::vector<KeyPress>{*shell} : std::vector<KeyPress>{});
+        io.KeysDown[io.KeyMap[key]] = false;
+        io.KeyShift = false;
+        frame();
+    }
+
+    // Tabs until the focus lies on this rectangle; false when a whole round does not reach it.
+    bool tab_to(ImVec2 min, ImVec2 size) {
+        for (int i = 0; i < 40; ++i) {
+            press(ImGuiKey_Tab);
+            if (const std::optional<ImRect> rect = focus_rect();
+                rect && same_rect(*rect, min, size)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A click somewhere on the central panel that hits no control, to give it the focus.
+    void click_panel() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(300, 45);
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+        io.MousePos = ImVec2(-1, -1);
+        frame();
+    }
+
+    TempDir data_;
+    std::unique_ptr<App> app_;
+    Instant now_ = Clock::now();
+};
+
+TEST_F(KeyboardNav, TabToTheHistoryCloseButtonAndSpaceClosesThePanel) {
+    for (const ImGuiKey activate : {ImGuiKey_Space, ImGuiKey_Enter}) {
+        frame({KeyPress{Key::H, true, false}});
+        ASSERT_TRUE(app_->history_open);
+        // The close button: 32 px square, 12 px from the strip's right edge, in the title row.
+        const ImVec2 close_min(kWidth - 12 - 32, -1);
+        bool reached = false;
+        for (int i = 0; i < 10 && !reached; ++i) {
+            press(ImGuiKey_Tab);
+            const std::optional<ImRect> rect = focus_rect();
+            reached = rect && std::abs(rect->Min.x - close_min.x) < 1.5f && rect->GetWidth() == 32;
+        }
+        ASSERT_TRUE(reached);
+        EXPECT_TRUE(app_->history_open);
+        press(activate,
+              activate == ImGuiKey_Enter ? std::optional(KeyPress{Key::Enter}) : std::nullopt);
+        EXPECT_FALSE(app_->history_open) << "key " << activate;
+    }
+}
+
+TEST_F(KeyboardNav, HeaderControlsTakeTheFocusAndEnterOrSpaceClicksThem) {
+    click_panel();
+    // From the header's right end: 8 px margin, History 32, 4, Rescan 32, 8, then the view
+    // switch's segments of 72 × 28 px, 4 px apart, Pyramid first.
+    const float pyramid = kWidth - 8 - 32 - 4 - 32 - 8 - 72;
+    const float sunburst = pyramid - 4 - 72;
+    const float middle = 67;  // the header's middle line
+    ASSERT_TRUE(tab_to(ImVec2(sunburst, middle - 14), ImVec2(72, 28)));
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_EQ(app_->active().view_mode, ViewMode::Sunburst);
+    // The right arrow moves to the neighbour; Space clicks it.
+    press(ImGuiKey_RightArrow);
+    ASSERT_TRUE(focus_rect());
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid, middle - 14), ImVec2(72, 28)));
+    press(ImGuiKey_Space);
+    EXPECT_EQ(app_->active().view_mode, ViewMode::Pyramid);
+    // Tab follows the order of drawing, which lays the header out from its right end: Shift+Tab
+    // goes back to Rescan, Tab again to Pyramid and on to Sunburst.
+    press(ImGuiKey_Tab, std::nullopt, true);
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid + 72 + 8, middle - 16), ImVec2(32, 32)));
+    press(ImGuiKey_Tab);
+    press(ImGuiKey_Tab);
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(sunburst, middle - 14), ImVec2(72, 28)));
+}
+
+TEST_F(KeyboardNav, ShortcutsAndTextFieldsKeepTheirKeys) {
+    TabState& tab = app_->active();
+    for (const NodeIndex child : tab.tree.node(tab.tree.root).children()) {
+        if (tab.tree.node(child).is_dir()) {
+            tab.open_dir(child, now_);
+        }
+    }
+    const NodeIndex opened = tab.current_node;
+    ASSERT_NE(opened, tab.tree.root);
+    click_panel();
+    press(ImGuiKey_Tab);
+    ASSERT_TRUE(focus_rect());
+    // Escape still goes back a folder while a control has the focus.
+    press(ImGuiKey_Escape, KeyPress{Key::Escape});
+    EXPECT_EQ(tab.current_node, tab.tree.root);
+
+    // Tab into the history search: it edits the text, and Space is a character there.
+    frame({KeyPress{Key::H, true, false}});
+    bool editing = false;
+    for (int i = 0; i < 10 && !editing; ++i) {
+        press(ImGuiKey_Tab);
+        editing = ImGui::GetIO().WantTextInput;
+    }
+    ASSERT_TRUE(editing);
+    ImGui::GetIO().AddInputCharactersUTF8("a");
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8(" ");
+    press(ImGuiKey_Space);
+    EXPECT_EQ(app_->history_query, "a ");
+    EXPECT_TRUE(app_->history_open);
+    // Enter ends the editing and clicks nothing.
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_TRUE(app_->history_open);
+    EXPECT_EQ(app_->history_query, "a ");
+}
+
+TEST_F(KeyboardNav, AFocusNobodyCanSeeClicksNothing) {
+    // The focus the toolkit gives a window that opens is hidden: Space and Enter do nothing.
+    frame({KeyPress{Key::H, true, false}});
+    press(ImGuiKey_Space);
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_TRUE(app_->history_open);
+    // A mouse click hides the focus again.
+    press(ImGuiKey_Tab);
+    ASSERT_TRUE(focus_rect());
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(kWidth - 200, 300);
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_FALSE(focus_rect());
+    press(ImGuiKey_Space);
+    EXPECT_TRUE(app_->history_open);
+}
+
+// The welcome page of a small window is cut off: no scroll bar, and neither the wheel nor a
+// control focused below the edge scrolls it.
+TEST_F(KeyboardNav, TheWelcomePageNeverScrolls) {
+    frame({KeyPress{Key::W, true, false}});
+    ASSERT_FALSE(app_->active().root_path);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(500, 600);
+    frame();
+    ImGuiWindow* page = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        const std::string_view name = window->Name;
+        if (name.starts_with("##central/##welcome_") &&
+            name.find('/', 10) == std::string_view::npos) {
+            page = window;
+        }
+    }
+    ASSERT_NE(page, nullptr);
+    // There is more page than window: the drop zone is wider, a recent scan lies below it.
+    ASSERT_GT(page->ContentSize.x, page->Size.x);
+    ASSERT_GT(page->ContentSize.y, page->Size.y);
+    const auto unscrolled = [page] {
+        return !page->ScrollbarX && !page->ScrollbarY && page->Scroll.x == 0 && page->Scroll.y == 0;
+    };
+    EXPECT_TRUE(unscrolled());
+
+    io.MousePos = ImVec2(250, 300);
+    for (int i = 0; i < 3; ++i) {
+        io.MouseWheel = -3;
+        frame();
+        EXPECT_TRUE(unscrolled());
+    }
+    io.MousePos = ImVec2(-1, -1);
+    click_panel();
+    for (int i = 0; i < 12; ++i) {
+        press(ImGuiKey_Tab);
+        EXPECT_TRUE(unscrolled()) << "after " << i + 1 << " tabs";
+    }
+}
+
+}  // namespace
+}  // namespace moss
