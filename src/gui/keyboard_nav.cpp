@@ -23,6 +23,14 @@ void steer_keyboard_focus(Frame& frame) {
             g.NavTabbingDir = +1;
         }
     }
+    // Ctrl+Tab would step between windows, but every window here stays out of that: the toolkit
+    // would only dim the screen around an empty list while Ctrl is held.
+    if (g.NavWindowingTarget != nullptr) {
+        g.NavWindowingTarget = nullptr;
+        g.NavWindowingTargetAnim = nullptr;
+        g.NavWindowingHighlightAlpha = 0.0f;
+        g.NavWindowingTimer = 0.0f;
+    }
     const ImGuiIO& io = g.IO;
     const bool enter = ImGui::IsKeyPressedMap(ImGuiKey_Enter, false) ||
                        ImGui::IsKeyPressedMap(ImGuiKey_KeyPadEnter, false);

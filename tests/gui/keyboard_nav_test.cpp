@@ -165,6 +165,19 @@ TEST_F(KeyboardNav, ShortcutsAndTextFieldsKeepTheirKeys) {
     // Escape still goes back a folder while a control has the focus.
     press(ImGuiKey_Escape, KeyPress{Key::Escape});
     EXPECT_EQ(tab.current_node, tab.tree.root);
+    // Ctrl+Tab is no shortcut here and steps to no other window: the toolkit would dim the
+    // window around an empty list while Ctrl is held.
+    ImGuiWindow* focused = GImGui->NavWindow;
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[io.KeyMap[ImGuiKey_Tab]] = true;
+    frame();
+    io.KeysDown[io.KeyMap[ImGuiKey_Tab]] = false;
+    frame();
+    EXPECT_EQ(GImGui->NavWindowingTarget, nullptr);
+    io.KeyCtrl = false;
+    frame();
+    EXPECT_EQ(GImGui->NavWindow, focused);
 
     // Tab into the history search: it edits the text, and Space is a character there.
     frame({KeyPress{Key::H, true, false}});
