@@ -14,52 +14,12 @@
 namespace moss {
 namespace {
 
-using testing::AppFrames;
-using testing::TempDir;
-
-class FilterEditorFocus : public AppFrames {
+class FilterEditorFocus : public testing::ScannedAppFrames {
   protected:
-    void SetUp() override {
-        AppFrames::SetUp();
-        data_.file("a.txt", 1000);
-        data_.file("b.bin", 2000);
-        app_ = make_app(data_.path());
-        ASSERT_TRUE(run_until_scans_end(*app_));
-    }
-
-    // One frame with this input, then the frames the application asks for at once, as the
-    // shell runs them (a few at most: an editor that keeps asking would spin).
-    void frame(std::vector<KeyPress> keys = {}, const char* typed = nullptr) {
-        ImGuiIO& io = ImGui::GetIO();
-        if (typed != nullptr) {
-            io.AddInputCharactersUTF8(typed);
-        }
-        now_ += std::chrono::milliseconds(16);
-        Frame first = frame_at(now_);
-        first.key_presses = std::move(keys);
-        run_frame(*app_, first);
-        bool again = first.repaint.now;
-        for (int i = 0; i < 4 && again; ++i) {
-            now_ += std::chrono::milliseconds(16);
-            again = run_frame(*app_, now_).repaint.now;
-        }
-    }
-
-    void pointer(ImVec2 position, bool down) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = position;
-        io.MouseDown[0] = down;
-        frame();
-    }
-
     void open_include_editor(TabState& tab) {
         tab.filter_input_kind = kIncludeFilterInput;
         tab.filter_input = "";
     }
-
-    TempDir data_;
-    std::unique_ptr<App> app_;
-    Instant now_ = Clock::now();
 };
 
 TEST_F(FilterEditorFocus, EachTabKeepsItsOwnText) {

@@ -18,9 +18,6 @@
 namespace moss {
 namespace {
 
-using testing::AppFrames;
-using testing::TempDir;
-
 constexpr float kWidth = 1200.0f;
 
 // The focused control's rectangle, on screen.
@@ -40,30 +37,8 @@ bool same_rect(const ImRect& a, ImVec2 min, ImVec2 size) {
            near(a.GetHeight(), size.y);
 }
 
-class KeyboardNav : public AppFrames {
+class KeyboardNav : public testing::ScannedAppFrames {
   protected:
-    void SetUp() override {
-        AppFrames::SetUp();
-        data_.file("a.txt", 1000);
-        data_.file("sub/b.bin", 2000);
-        app_ = make_app(data_.path());
-        ASSERT_TRUE(run_until_scans_end(*app_));
-        frame();
-    }
-
-    // One frame with this input, then the frames the application asks for at once.
-    void frame(std::vector<KeyPress> keys = {}) {
-        now_ += std::chrono::milliseconds(16);
-        Frame first = frame_at(now_);
-        first.key_presses = std::move(keys);
-        run_frame(*app_, first);
-        bool again = first.repaint.now;
-        for (int i = 0; i < 4 && again; ++i) {
-            now_ += std::chrono::milliseconds(16);
-            again = run_frame(*app_, now_).repaint.now;
-        }
-    }
-
     // A key held for one frame and let go in the next, as a hand presses it. `shell` is the
     // press the shell's own key list reports, for keys the application reads there.
     void press(ImGuiKey key, std::optional<KeyPress> shell = std::nullopt, bool shift = false) {
@@ -90,19 +65,10 @@ class KeyboardNav : public AppFrames {
 
     // A click somewhere on the central panel that hits no control, to give it the focus.
     void click_panel() {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(300, 45);
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
-        io.MousePos = ImVec2(-1, -1);
-        frame();
+        pointer(ImVec2(300, 45), true);
+        pointer(ImVec2(300, 45), false);
+        pointer(ImVec2(-1, -1), false);
     }
-
-    TempDir data_;
-    std::unique_ptr<App> app_;
-    Instant now_ = Clock::now();
 };
 
 TEST_F(KeyboardNav, TabToTheHistoryCloseButtonAndSpaceClosesThePanel) {
