@@ -68,11 +68,23 @@ void take_dropped_folder(App& app, const Frame& frame) {
 
 void receive_start_folder(App& app, std::filesystem::path folder, Instant now, WallTime wall_now) {
     if (const std::optional<FolderTrouble> trouble = folder_trouble(folder)) {
-        app.toasts.push_string(fill_placeholder(kScanFailed, trouble->message), ToastKind::Error,
-                               now);
+        app.start_folder_error = trouble->message;
         return;
     }
     app.active().start_scan(std::move(folder), now, wall_now);
+}
+
+void announce_start_folder_error(App& app, bool first_frame, Frame& frame) {
+    if (!app.start_folder_error) {
+        return;
+    }
+    if (first_frame) {
+        frame.repaint.request_now();
+        return;
+    }
+    app.toasts.push_string(fill_placeholder(kScanFailed, *app.start_folder_error), ToastKind::Error,
+                           frame.now);
+    app.start_folder_error.reset();
 }
 
 }  // namespace moss

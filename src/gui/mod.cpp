@@ -156,6 +156,8 @@ std::unique_ptr<App> create_app(CreationContext& context,
 
 void App::update(Frame& frame) {
     const bool was_scanning = active().scanning;
+    // The creator marks the theme for the first frame only.
+    const bool first_frame = theme_dirty;
     steer_keyboard_focus(frame);
 
     // 1. The palette once more at the first frame.
@@ -167,8 +169,9 @@ void App::update(Frame& frame) {
     for (TabState& tab : tabs) {
         drain_tab_events(tab, frame.now);
     }
-    // 3. The active tab's finished scan.
+    // 3. The active tab's finished scan, or the start folder that could not be scanned.
     report_finished_scan(*this, was_scanning, frame.now);
+    announce_start_folder_error(*this, first_frame, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);
     take_dropped_folder(*this, frame);

@@ -75,6 +75,8 @@ struct App {
     bool clear_pending = false;
     bool theme_dirty = true;
     std::uint64_t next_tab_serial = 1;
+    // Why the folder given at start could not be scanned, until a toast shows it.
+    std::optional<std::string> start_folder_error;
 
     // Beside the fields above: the copy of the palette painters read through current_palette,
     // the interface language, the picker to run and the shell's wake-up.

@@ -90,6 +90,10 @@ TEST_F(FailedScan, StartPathThatIsNoFolderLeavesTheTabEmptyWithAnError) {
                                "(os error 40)"}}) {
         SCOPED_TRACE(c.path.string());
         auto app = make_app(c.path);
+        // The toast waits for the frame after the first, which may take long, and asks for it.
+        EXPECT_TRUE(app->toasts.items.empty());
+        EXPECT_TRUE(run_frame(*app, Clock::now()).repaint.now);
+        EXPECT_TRUE(app->toasts.items.empty());
         EXPECT_FALSE(app->active().scanning);
         EXPECT_FALSE(app->active().root_path);
         EXPECT_EQ(toasts_after_scans(*app), "Error: " + c.toast + "\n");

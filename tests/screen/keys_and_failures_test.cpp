@@ -208,7 +208,7 @@ TEST_F(KeysOnScreen, AStartFolderThatDoesNotExistShowsAnErrorToast) {
             }
             return false;
         },
-        seconds(4)))
+        seconds(10)))
         << "no error toast";
     EXPECT_NE(program->read_stderr().find("is not a directory, ignoring"), std::string::npos);
     close(*program);
