@@ -105,7 +105,8 @@ struct App {
 };
 
 // Loads the settings, installs the palette, sets the language, makes the first tab (scanning the
-// start folder as SSD when one is given) and opens the history. Never fails.
+// start folder as SSD when one is given; a start path that is no folder is announced as an
+// error) and opens the history. Turns on keyboard navigation. Never fails.
 std::unique_ptr<App> create_app(CreationContext& context,
                                 std::optional<std::filesystem::path> start_folder);
 

@@ -7,6 +7,8 @@
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,16 +53,24 @@ class KeyboardNav : public testing::ScannedAppFrames {
         frame();
     }
 
-    // Tabs until the focus lies on this rectangle; false when a whole round does not reach it.
-    bool tab_to(ImVec2 min, ImVec2 size) {
+    // Tabs until the focused control's rectangle is the wanted one; false when a whole round
+    // does not reach it.
+    bool tab_until(const std::function<bool(const ImRect&)>& wanted) {
         for (int i = 0; i < 40; ++i) {
             press(ImGuiKey_Tab);
-            if (const std::optional<ImRect> rect = focus_rect();
-                rect && same_rect(*rect, min, size)) {
+            if (const std::optional<ImRect> rect = focus_rect(); rect && wanted(*rect)) {
                 return true;
             }
         }
         return false;
+    }
+    bool tab_to(ImVec2 min, ImVec2 size) {
+        return tab_until([&](const ImRect& rect) { return same_rect(rect, min, size); });
+    }
+    bool tab_to_size(ImVec2 size) {
+        return tab_until([&](const ImRect& rect) {
+            return rect.GetWidth() == size.x && rect.GetHeight() == size.y;
+        });
     }
 
     // A click somewhere on the central panel that hits no control, to give it the focus.
@@ -76,19 +86,37 @@ TEST_F(KeyboardNav, TabToTheHistoryCloseButtonAndSpaceClosesThePanel) {
         frame({KeyPress{Key::H, true, false}});
         ASSERT_TRUE(app_->history_open);
         // The close button: 32 px square, 12 px from the strip's right edge, in the title row.
-        const ImVec2 close_min(kWidth - 12 - 32, -1);
-        bool reached = false;
-        for (int i = 0; i < 10 && !reached; ++i) {
-            press(ImGuiKey_Tab);
-            const std::optional<ImRect> rect = focus_rect();
-            reached = rect && std::abs(rect->Min.x - close_min.x) < 1.5f && rect->GetWidth() == 32;
-        }
-        ASSERT_TRUE(reached);
+        ASSERT_TRUE(tab_until([](const ImRect& rect) {
+            return std::abs(rect.Min.x - (kWidth - 12 - 32)) < 1.5f && rect.GetWidth() == 32;
+        }));
         EXPECT_TRUE(app_->history_open);
         press(activate,
               activate == ImGuiKey_Enter ? std::optional(KeyPress{Key::Enter}) : std::nullopt);
         EXPECT_FALSE(app_->history_open) << "key " << activate;
     }
+}
+
+// A saved scan's card needs the pointer's place to tell Load from Delete: from the keyboard it
+// does nothing.
+TEST_F(KeyboardNav, AHistoryCardActivatedFromTheKeyboardDoesNothing) {
+    ASSERT_EQ(app_->history->entries().size(), 1u);
+    frame({KeyPress{Key::H, true, false}});
+    ASSERT_TRUE(tab_to_size(ImVec2(368, 88)));
+    const std::size_t tabs = app_->tabs.size();
+    press(ImGuiKey_Space);
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_TRUE(app_->history_open);
+    EXPECT_EQ(app_->tabs.size(), tabs);
+    EXPECT_FALSE(app_->pending_delete);
+}
+
+// Controls that count a click on the button's release take Space as well: "Clear History".
+TEST_F(KeyboardNav, AClickOnReleaseAlsoComesFromTheKeyboard) {
+    frame({KeyPress{Key::H, true, false}});
+    ASSERT_TRUE(tab_to_size(ImVec2(368, 36)));
+    EXPECT_FALSE(app_->clear_pending);
+    press(ImGuiKey_Space);
+    EXPECT_TRUE(app_->clear_pending);
 }
 
 TEST_F(KeyboardNav, HeaderControlsTakeTheFocusAndEnterOrSpaceClicksThem) {
