@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "gui/history_load.h"
 #include "gui/logo.h"
@@ -19,9 +20,10 @@ constexpr float kHeaderStripHeight = 46.0f;
 constexpr float kStatusBarHeight = 32.0f;
 constexpr std::uint32_t kLogoSide = 128;
 
-constexpr ImGuiWindowFlags kAreaFlags = ImGuiWindowFlags_NoScrollbar |
-                                        ImGuiWindowFlags_NoScrollWithMouse |
-                                        ImGuiWindowFlags_NoBackground;
+// Areas that never scroll; Tab and the arrows cross their edges as if they were one panel.
+constexpr ImGuiWindowFlags kAreaFlags =
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NavFlattened;
 
 void data_layout(App& app, Frame& frame, std::optional<HeaderAction>& header_slot) {
     const Palette& palette = app.palette;
@@ -75,8 +77,10 @@ void welcome_layout(App& app, Frame& frame) {
         show_drive_type_confirmation(app, frame, slot);
     }
     ImGui::Dummy(ImVec2(0, 14));
-    ImGui::BeginChild("##welcome", ImGui::GetContentRegionAvail(), false,
-                      ImGuiWindowFlags_NoBackground);
+    // What does not fit is cut off: no scroll bar, no wheel, and a control focused from the
+    // keyboard below the edge does not scroll the page either.
+    ImGui::SetNextWindowScroll(ImVec2(0, 0));
+    ImGui::BeginChild("##welcome", ImGui::GetContentRegionAvail(), false, kAreaFlags);
     welcome_page(app, frame, slot, entries);
     ImGui::EndChild();
     if (slot) {

@@ -126,7 +126,7 @@ void show_history_overlay(App& app, Frame& frame) {
     ImGui::Begin(kOverlayWindow, nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
-                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+                     ImGuiWindowFlags_NoNavFocus | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(3);
     place_in_layer(frame, Layer::HistoryOverlay);
     ImDrawList* painter = ImGui::GetWindowDrawList();
@@ -137,7 +137,7 @@ void show_history_overlay(App& app, Frame& frame) {
     ImGui::SetCursorScreenPos(strip_min);
     ImGui::BeginChild("##history_strip", ImVec2(width, strip_max.y - strip_min.y), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
-                          ImGuiWindowFlags_NoScrollWithMouse);
+                          ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NavFlattened);
     ImGui::Dummy(ImVec2(0, 12));
     ImGui::BeginGroup();
     history_panel_title(app, frame, slot);
@@ -158,7 +158,7 @@ void show_history_overlay(App& app, Frame& frame) {
     const float list_bottom = footer ? strip_max.y - kHistoryFooterHeight : strip_max.y;
     const float list_height = std::max(0.0f, list_bottom - ImGui::GetCursorScreenPos().y);
     ImGui::BeginChild("##history_list", ImVec2(width, list_height), false,
-                      ImGuiWindowFlags_NoBackground);
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NavFlattened);
     history_panel_list(app, frame, shown, slot);
     ImGui::EndChild();
     if (footer) {

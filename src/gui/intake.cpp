@@ -1,8 +1,9 @@
 #include "gui/intake.h"
 
-#include <system_error>
-
 #include "gui/folder_picker.h"
+#include "gui/scan_finish.h"
+#include "i18n/translations.h"
+#include "platform/folder_check.h"
 #include "platform/system_path.h"
 
 namespace moss {
@@ -49,8 +50,11 @@ void take_dropped_folder(App& app, const Frame& frame) {
         return;
     }
     const std::filesystem::path folder = incoming_folder(frame.dropped_paths.front());
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error) || error) {
+    if (const std::optional<FolderTrouble> trouble = folder_trouble(folder)) {
+        if (!trouble->not_there) {
+            app.toasts.push_string(fill_placeholder(kScanFailed, trouble->message),
+                                   ToastKind::Error, frame.now);
+        }
         return;
     }
     TabState& tab = app.active();
@@ -59,6 +63,27 @@ void take_dropped_folder(App& app, const Frame& frame) {
     }
     tab.hdd_mode = app.drive_mode == DriveType::HDD;
     tab.start_scan(folder, frame.now, frame.wall_now);
+}
+
+void receive_start_folder(App& app, std::filesystem::path folder, Instant now, WallTime wall_now) {
+    if (const std::optional<FolderTrouble> trouble = folder_trouble(folder)) {
+        app.start_folder_error = trouble->message;
+        return;
+    }
+    app.active().start_scan(std::move(folder), now, wall_now);
+}
+
+void announce_start_folder_error(App& app, bool first_frame, Frame& frame) {
+    if (!app.start_folder_error) {
+        return;
+    }
+    if (first_frame) {
+        frame.repaint.request_now();
+        return;
+    }
+    app.toasts.push_string(fill_placeholder(kScanFailed, *app.start_folder_error), ToastKind::Error,
+                           frame.now);
+    app.start_folder_error.reset();
 }
 
 }  // namespace moss

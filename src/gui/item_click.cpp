@@ -1,5 +1,7 @@
 #include "gui/item_click.h"
 
+#include <imgui_internal.h>
+
 namespace moss {
 namespace {
 
@@ -24,7 +26,15 @@ bool rect_clicked(ImVec2 min, ImVec2 max, ImGuiMouseButton button) {
            contains(min, max, io.MousePos);
 }
 
+bool item_activated_from_keyboard() {
+    const ImGuiContext& g = *GImGui;
+    return g.NavActivateId != 0 && g.NavActivateId == g.LastItemData.ID;
+}
+
 bool item_clicked(ImGuiMouseButton button) {
+    if (button == ImGuiMouseButton_Left && item_activated_from_keyboard()) {
+        return true;
+    }
     return ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
            rect_clicked(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), button);
 }

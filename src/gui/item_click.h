@@ -7,8 +7,12 @@ namespace moss {
 
 // True in the frame in which `button` is released over the last item, having been pressed inside
 // it, with the pointer never moved beyond the drag threshold in between. `IsItemClicked` fires on
-// the press instead, and a button also fires after a drag.
+// the press instead, and a button also fires after a drag. A primary click may also come from
+// the keyboard while the item has the focus.
 bool item_clicked(ImGuiMouseButton button = ImGuiMouseButton_Left);
+
+// The last item was clicked from the keyboard (Space, or Enter) in this frame.
+bool item_activated_from_keyboard();
 
 // The same test for a rectangle that is not an item.
 bool rect_clicked(ImVec2 min, ImVec2 max, ImGuiMouseButton button = ImGuiMouseButton_Left);

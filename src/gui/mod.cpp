@@ -8,6 +8,7 @@
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
 #include "gui/intake.h"
+#include "gui/keyboard_nav.h"
 #include "gui/layers.h"
 #include "gui/scan_finish.h"
 #include "gui/shortcuts.h"
@@ -24,10 +25,11 @@ namespace {
 
 constexpr auto kScanRepaint = std::chrono::milliseconds(100);
 
-// Panels sit at the bottom of the stack and never rise above popups when clicked.
+// Panels sit at the bottom of the stack and never rise above popups when clicked. The keyboard
+// moves within the panel the user works in; Ctrl+Tab does not step between panels.
 constexpr ImGuiWindowFlags kPanelFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus |
     ImGuiWindowFlags_NoScrollWithMouse;
 
 void begin_panel(const char* name, ImVec2 position, ImVec2 size, Color32 fill, bool filled) {
@@ -74,6 +76,15 @@ void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_ba
     app.active_tab = std::min(effects.active_tab, app.tabs.size() - 1);
     if (effects.tab_bar) {
         tab_bar = effects.tab_bar;
+    }
+}
+
+// Tabs made since the last frame get their serial before anything of theirs is drawn.
+void number_new_tabs(App& app) {
+    for (TabState& tab : app.tabs) {
+        if (tab.serial == 0) {
+            tab.serial = app.next_tab_serial++;
+        }
     }
 }
 
@@ -136,6 +147,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
     app->dark = theme_is_dark(app->theme, app->system_dark);
     app->palette = Palette::for_theme(app->dark);
     apply_palette(app->palette, app->dark, context.style, app->installed_palette);
+    turn_on_keyboard_navigation(ImGui::GetIO());
     // A detected language is used but not stored, so the next start detects again.
     const Language language = app->config.language.value_or(detect_system_language());
     set_language(app->language, language_to_byte(language));
@@ -143,7 +155,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
     const Instant now = Clock::now();
     app->tabs.emplace_back(now);
     if (start_folder) {
-        app->tabs.front().start_scan(std::move(*start_folder), now, wall_clock_now());
+        receive_start_folder(*app, std::move(*start_folder), now, wall_clock_now());
     }
     app->drop_zone_clock = now;
     if (auto history = HistoryManager::open()) {
@@ -159,6 +171,9 @@ void App::update(Frame& frame) {
     const bool was_scanning = active().scanning;
     const std::size_t tabs_before = tabs.size();
     const std::size_t active_before = active_tab;
+    // The creator marks the theme for the first frame only.
+    const bool first_frame = theme_dirty;
+    steer_keyboard_focus(frame);
 
     // 1. The palette once more at the first frame.
     if (theme_dirty) {
@@ -169,8 +184,9 @@ void App::update(Frame& frame) {
     for (TabState& tab : tabs) {
         drain_tab_events(tab, frame.now);
     }
-    // 3. The active tab's finished scan.
+    // 3. The active tab's finished scan, or the start folder that could not be scanned.
     report_finished_scan(*this, was_scanning, frame.now);
+    announce_start_folder_error(*this, first_frame, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);
     take_dropped_folder(*this, frame);
@@ -190,6 +206,7 @@ void App::update(Frame& frame) {
     }
 
     // 8. The central panel, then 9. the header's request.
+    number_new_tabs(*this);
     std::optional<HeaderAction> header;
     begin_panel("##central", ImVec2(origin.x, origin.y + kTabStripHeight),
                 ImVec2(size.x, std::max(0.0f, size.y - kTabStripHeight)), palette.bg, true);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -73,6 +74,9 @@ struct App {
     FlagCache flag_textures;
     bool clear_pending = false;
     bool theme_dirty = true;
+    std::uint64_t next_tab_serial = 1;
+    // Why the folder given at start could not be scanned, until a toast shows it.
+    std::optional<std::string> start_folder_error;
 
     // Beside the fields above: the copy of the palette painters read through current_palette,
     // the interface language, the picker to run and the shell's wake-up.
@@ -101,7 +105,8 @@ struct App {
 };
 
 // Loads the settings, installs the palette, sets the language, makes the first tab (scanning the
-// start folder as SSD when one is given) and opens the history. Never fails.
+// start folder as SSD when one is given; a start path that is no folder is announced as an
+// error) and opens the history. Turns on keyboard navigation. Never fails.
 std::unique_ptr<App> create_app(CreationContext& context,
                                 std::optional<std::filesystem::path> start_folder);
 

@@ -25,6 +25,11 @@ void report_finished_scan(App& app, bool was_scanning, Instant now) {
     if (!root || root->name().empty()) {
         return;
     }
+    if (root->state() == NodeState::Kind::Error) {
+        app.toasts.push_string(fill_placeholder(kScanFailed, root->error_message()),
+                               ToastKind::Error, now);
+        return;
+    }
     std::string message = "Сканирование завершено: {} файлов, {} папок ({})";
     message = fill_placeholder(message, std::to_string(tab.tree.total_files()));
     message = fill_placeholder(message, std::to_string(tab.tree.total_dirs()));

@@ -33,6 +33,9 @@ struct TabState {
     // A new, empty tab; `now` starts its layout and legend clocks.
     explicit TabState(Instant now);
 
+    // Tells this tab's own widgets apart from another tab's; 0 until the app numbers the tab.
+    std::uint64_t serial = 0;
+
     // ---- scan and result ----
     // The running or last scan of this tab; dropping it stops that scan.
     std::optional<ScanHandle> scan;

@@ -50,12 +50,12 @@ int console_mode(const Args& args) {
 int window_mode(const Args& args, GuiRunner run_gui) {
     std::optional<std::string> start_folder;
     if (args.path) {
-        if (path_kind(*args.path) == PathKind::Folder) {
-            // A relative folder is made absolute here, so that the history names the same one.
-            start_folder = system_folder_path(*args.path).native();
-        } else {
+        if (path_kind(*args.path) != PathKind::Folder) {
             print_err("Warning: " + shown(*args.path) + " is not a directory, ignoring\n");
         }
+        // The window scans it, or says why it cannot. A relative folder is made absolute here,
+        // so that the history names the same one.
+        start_folder = system_folder_path(*args.path).native();
     }
     if (const auto error = run_gui(std::move(start_folder))) {
         print_err("Error running GUI: " + *error + "\n");

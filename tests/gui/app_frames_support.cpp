@@ -70,4 +70,35 @@ TextureLoader AppFrames::fake_loader() {
     };
 }
 
+void ScannedAppFrames::SetUp() {
+    AppFrames::SetUp();
+    data_.file("a.txt", 1000);
+    data_.file("sub/b.bin", 2000);
+    app_ = make_app(data_.path());
+    ASSERT_TRUE(run_until_scans_end(*app_));
+    frame();
+}
+
+void ScannedAppFrames::frame(std::vector<KeyPress> keys, const char* typed) {
+    if (typed != nullptr) {
+        ImGui::GetIO().AddInputCharactersUTF8(typed);
+    }
+    now_ += std::chrono::milliseconds(16);
+    Frame first = frame_at(now_);
+    first.key_presses = std::move(keys);
+    run_frame(*app_, first);
+    bool again = first.repaint.now;
+    for (int i = 0; i < 4 && again; ++i) {
+        now_ += std::chrono::milliseconds(16);
+        again = run_frame(*app_, now_).repaint.now;
+    }
+}
+
+void ScannedAppFrames::pointer(ImVec2 position, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = position;
+    io.MouseDown[0] = down;
+    frame();
+}
+
 }  // namespace moss::testing

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/mod.h"
 #include "support/temp_dir.h"
@@ -37,6 +38,23 @@ class AppFrames : public ::testing::Test {
 
     TempDir home_;
     FontSet fonts_;
+};
+
+// An App whose tab shows the finished scan of a small folder (a.txt, sub/b.bin), driven as the
+// shell drives it: every frame is followed by the frames it asks for at once (a few at most, so
+// that a control that keeps asking cannot spin the test).
+class ScannedAppFrames : public AppFrames {
+  protected:
+    void SetUp() override;
+
+    // One frame with these key presses of the shell and these typed characters.
+    void frame(std::vector<KeyPress> keys = {}, const char* typed = nullptr);
+    // One frame with the primary button down or up at the position.
+    void pointer(ImVec2 position, bool down);
+
+    TempDir data_;
+    std::unique_ptr<App> app_;
+    Instant now_ = Clock::now();
 };
 
 }  // namespace moss::testing

@@ -14,6 +14,11 @@ FontSet start_headless_context(ImVec2 display, const std::optional<std::string>&
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     io.DisplaySize = display;
     io.DeltaTime = 1.0f / 60.0f;
+    // Every named key has a slot of its own, as the window's backend gives it; keyboard
+    // navigation needs them. Tests press a key through `io.KeysDown[io.KeyMap[key]]`.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) {
+        io.KeyMap[key] = kFirstKeySlot + key;
+    }
     return fonts;
 }
 

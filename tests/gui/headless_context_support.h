@@ -1,5 +1,5 @@
 // A toolkit context for frames without a window: no settings file, the font atlas built, a
-// display of the given size. The window test helpers start theirs here.
+// display of the given size, and a key map. The window test helpers start theirs here.
 #pragma once
 
 #include <imgui.h>
@@ -10,6 +10,8 @@
 #include "gui/fonts.h"
 
 namespace moss::testing {
+
+inline constexpr int kFirstKeySlot = 400;
 
 // Creates the current context and returns the fonts baked into it: the given faces, or the
 // toolkit's own face where none is given.

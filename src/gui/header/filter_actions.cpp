@@ -39,4 +39,17 @@ std::optional<FilterPopupAction> filter_editor_result(const FilterEditorKeys& ke
     return std::nullopt;
 }
 
+FieldFocus filter_field_focus(const FieldFocusState& state) {
+    if (state.field_active) {
+        return FieldFocus::Keep;
+    }
+    if (state.pointer_down) {
+        return FieldFocus::Leave;
+    }
+    if (!state.other_active && !state.covered) {
+        return FieldFocus::Take;
+    }
+    return FieldFocus::Wait;
+}
+
 }  // namespace moss

@@ -1,6 +1,7 @@
 // What the filter controls ask of the shell, and the filter editor's key rule. No drawing here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -55,5 +56,24 @@ struct FilterEditorKeys {
 std::optional<FilterPopupAction> filter_editor_result(const FilterEditorKeys& keys,
                                                       const std::string& typed,
                                                       const std::string& tab_text, bool exclude);
+
+// What the open editor's field does about the keyboard focus in a frame.
+enum class FieldFocus : std::uint8_t {
+    Keep,   // the field has it
+    Take,   // ask for it; it lands in a later frame
+    Wait,   // not now, but look again in the next frame
+    Leave,  // a pointer button is held: its release brings the next frame
+};
+
+struct FieldFocusState {
+    bool field_active = false;  // the field holds the keyboard focus
+    bool other_active = false;  // another control or text field holds it
+    bool pointer_down = false;
+    bool covered = false;  // a dialog or a menu is open over the window
+};
+
+// The editor wants the keys while it is shown, but never takes them from a text field the user
+// clicked, from a control still being pressed, or from a dialog or menu.
+FieldFocus filter_field_focus(const FieldFocusState& state);
 
 }  // namespace moss

@@ -200,16 +200,14 @@ std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min
                            ImVec2(min.x + kMarginX, middle), kWhite, sign(exclude));
 
     std::string typed = editor_text;
+    // Each tab's editor is its own field: while a field is active the toolkit edits its own copy
+    // of the text, which must never show up in another tab's editor.
+    const std::uint64_t owner = context.tab.serial;
+    ImGui::PushID(reinterpret_cast<const char*>(&owner),
+                  reinterpret_cast<const char*>(&owner) + sizeof owner);
     const ImGuiID field_id = ImGui::GetID("##filter_field");
     // The keys of this frame were pressed while the field held the focus it had last frame.
     const bool had_focus = ImGui::GetActiveID() == field_id;
-    // Focus goes to the field only in the frame the editor opens, so a click into another field
-    // keeps that field's focus afterwards.
-    ImGuiStorage& storage = *ImGui::GetStateStorage();
-    const ImGuiID drawn_id = derived_id(field_id, "drawn_frame");
-    const int frame_count = ImGui::GetFrameCount();
-    const bool opening = storage.GetInt(drawn_id, -1) != frame_count - 1;
-    storage.SetInt(drawn_id, frame_count);
 
     ImGui::SetCursorScreenPos(
         ImVec2(min.x + kMarginX + text_width(fonts, 12.0f, sign(exclude)) + 4.0f,
@@ -217,17 +215,24 @@ std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min
     ImGui::PushFont(font_at(fonts, 12.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(ImGui::GetStyle().FramePadding.x, (kContentHeight - 12.0f) / 2));
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(kWhite));
     ImGui::SetNextItemWidth(kFieldWidth);
-    if (opening && !had_focus) {
+    FieldFocusState focus;
+    focus.field_active = had_focus;
+    focus.other_active = !had_focus && ImGui::GetActiveID() != 0;
+    focus.pointer_down = ImGui::IsAnyMouseDown();
+    focus.covered = context.covered || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    const FieldFocus next = filter_field_focus(focus);
+    if (next == FieldFocus::Take) {
         ImGui::SetKeyboardFocusHere();
-        // The focus lands in the next frame.
+    }
+    if (next == FieldFocus::Take || next == FieldFocus::Wait) {
+        // The focus lands in a later frame.
         context.frame.repaint.request_now();
     }
     ImGui::InputTextWithHint("##filter_field", "*.pattern", &typed);
-    ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     ImGui::PopFont();
+    ImGui::PopID();
 
     const FilterEditorKeys keys{context.frame.pressed(Key::Escape),
                                 context.frame.pressed(Key::Enter), had_focus};

@@ -5,6 +5,7 @@
 
 #include <imgui_internal.h>
 
+#include "gui/dialog_state.h"
 #include "gui/header/breadcrumbs.h"
 #include "gui/header/crumbs.h"
 #include "gui/header/filters.h"
@@ -91,8 +92,13 @@ std::optional<HeaderAction> view_segment(HeaderContext& context, RightToLeft& la
 }  // namespace
 
 void show_header(App& app, Frame& frame, std::optional<HeaderAction>& slot) {
-    HeaderContext context{app.active(), current_palette(app.installed_palette),
-                          current_translations(app.language), app.icon_textures, frame};
+    const bool covered = dialog_shown(app);
+    HeaderContext context{app.active(),
+                          current_palette(app.installed_palette),
+                          current_translations(app.language),
+                          app.icon_textures,
+                          frame,
+                          covered};
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::PushID("header");

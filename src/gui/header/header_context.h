@@ -15,6 +15,8 @@ struct HeaderContext {
     const Translations& texts;
     IconCache& icons;
     Frame& frame;
+    // A dialog lies over the window; the filter editor leaves the keyboard to it.
+    bool covered = false;
 };
 
 // Places items from a right edge leftwards, each centred on a middle line.

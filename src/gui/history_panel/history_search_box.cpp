@@ -35,7 +35,7 @@ void history_search_box(Frame& frame, IconCache& icons, const Translations& text
     ImGui::SetCursorScreenPos(ImVec2(min.x + 32.0f, min.y + 7.0f));
     ImGui::BeginChild("##history_search_area", ImVec2(size.x - 64.0f, 22.0f), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                          ImGuiWindowFlags_NoBackground);
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NavFlattened);
     const ImGuiID field_id = ImGui::GetID("##history_search");
     const bool focused = ImGui::GetActiveID() == field_id;
 

@@ -119,7 +119,7 @@ void welcome_drop_zone_inner(App& app, Frame& frame, ImVec2 min, ImVec2 max,
     ImGui::SetCursorScreenPos(min);
     ImGui::BeginChild("##drop_zone_inner", ImVec2(max.x - min.x, max.y - min.y), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                          ImGuiWindowFlags_NoBackground);
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NavFlattened);
     welcome_drop_zone_content(app, frame, slot);
     ImGui::EndChild();
     ImGui::SetCursorScreenPos(after_zone);

@@ -136,7 +136,8 @@ void welcome_recent_list(App& app, Frame& frame, float list_height, bool overflo
     const float content_height = static_cast<float>(entries.size()) * kRecentCardPitch;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                          centring_space(ImGui::GetContentRegionAvail().x, kColumnWidth));
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse |
+                             ImGuiWindowFlags_NavFlattened;
     if (overflow) {
         flags &= ~ImGuiWindowFlags_NoScrollWithMouse;
     } else {

@@ -1,0 +1,46 @@
+#include "gui/keyboard_nav.h"
+
+#include <imgui_internal.h>
+
+#include "gui/frame.h"
+
+namespace moss {
+
+void turn_on_keyboard_navigation(ImGuiIO& io) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+}
+
+void steer_keyboard_focus(Frame& frame) {
+    ImGuiContext& g = *GImGui;
+    if (g.NavMoveSubmitted && (g.NavMoveFlags & ImGuiNavMoveFlags_Tabbing) != 0 &&
+        (g.NavMoveFlags & ImGuiNavMoveFlags_FocusApi) == 0) {
+        // Counted like a focus request, every control is a stop, not only text fields.
+        g.NavMoveFlags |= ImGuiNavMoveFlags_FocusApi;
+        // The toolkit starts from the first control unless a text field is being edited; a
+        // visible focus on a control moves on from there instead. A hidden one (after a click, or
+        // the one a window gives itself when it opens) starts from the first control.
+        if (g.NavTabbingDir == 0 && g.NavId != 0 && !g.NavDisableHighlight) {
+            g.NavTabbingDir = +1;
+        }
+    }
+    // Ctrl+Tab would step between windows, but every window here stays out of that: the toolkit
+    // would only dim the screen around an empty list while Ctrl is held.
+    if (g.NavWindowingTarget != nullptr) {
+        g.NavWindowingTarget = nullptr;
+        g.NavWindowingTargetAnim = nullptr;
+        g.NavWindowingHighlightAlpha = 0.0f;
+        g.NavWindowingTimer = 0.0f;
+    }
+    const ImGuiIO& io = g.IO;
+    const bool enter = ImGui::IsKeyPressedMap(ImGuiKey_Enter, false) ||
+                       ImGui::IsKeyPressedMap(ImGuiKey_KeyPadEnter, false);
+    const bool navigable =
+        g.NavWindow != nullptr && (g.NavWindow->Flags & ImGuiWindowFlags_NoNavInputs) == 0;
+    if (enter && !io.KeyCtrl && !io.KeyAlt && navigable && g.NavId != 0 && !g.NavDisableHighlight &&
+        g.ActiveId == 0) {
+        ImGui::ActivateItem(g.NavId);
+        frame.repaint.request_now();
+    }
+}
+
+}  // namespace moss

@@ -1,0 +1,20 @@
+// Keyboard focus over the window's controls: Tab and Shift+Tab step through them in the order
+// they are drawn, the arrows move to the nearest one in their direction, Space or Enter clicks
+// the focused one. Shortcuts and text fields keep their keys.
+#pragma once
+
+#include <imgui.h>
+
+namespace moss {
+
+struct Frame;
+
+// Once, when the toolkit's context exists.
+void turn_on_keyboard_navigation(ImGuiIO& io);
+
+// At the start of every frame, before anything is drawn. The toolkit's own Tab only visits text
+// fields and its Enter only starts editing one: here Tab is widened to every control, and Enter
+// on a focused control clicks it in the next frame, which is asked for.
+void steer_keyboard_focus(Frame& frame);
+
+}  // namespace moss

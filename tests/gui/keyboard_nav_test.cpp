@@ -1,0 +1,256 @@
+// Keyboard navigation in whole frames of the application: Tab and the arrows move the focus over
+// every control, Space and Enter click the focused one, and the shortcuts and text fields keep
+// their keys. The toolkit sees keys as the window's backend hands them over (its key array).
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_frames_support.h"
+#include "gui/headless_context_support.h"
+
+namespace moss {
+namespace {
+
+constexpr float kWidth = 1200.0f;
+
+// The focused control's rectangle, on screen.
+std::optional<ImRect> focus_rect() {
+    const ImGuiContext& g = *GImGui;
+    if (g.NavId == 0 || g.NavWindow == nullptr || g.NavDisableHighlight) {
+        return std::nullopt;
+    }
+    ImRect rect = g.NavWindow->NavRectRel[g.NavLayer];
+    rect.Translate(g.NavWindow->Pos);
+    return rect;
+}
+
+bool same_rect(const ImRect& a, ImVec2 min, ImVec2 size) {
+    const auto near = [](float x, float y) { return x > y - 1.5f && x < y + 1.5f; };
+    return near(a.Min.x, min.x) && near(a.Min.y, min.y) && near(a.GetWidth(), size.x) &&
+           near(a.GetHeight(), size.y);
+}
+
+class KeyboardNav : public testing::ScannedAppFrames {
+  protected:
+    // A key held for one frame and let go in the next, as a hand presses it. `shell` is the
+    // press the shell's own key list reports, for keys the application reads there.
+    void press(ImGuiKey key, std::optional<KeyPress> shell = std::nullopt, bool shift = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyShift = shift;
+        io.KeysDown[io.KeyMap[key]] = true;
+        frame(shell ? std::vector<KeyPress>{*shell} : std::vector<KeyPress>{});
+        io.KeysDown[io.KeyMap[key]] = false;
+        io.KeyShift = false;
+        frame();
+    }
+
+    // Tabs until the focused control's rectangle is the wanted one; false when a whole round
+    // does not reach it.
+    bool tab_until(const std::function<bool(const ImRect&)>& wanted) {
+        for (int i = 0; i < 40; ++i) {
+            press(ImGuiKey_Tab);
+            if (const std::optional<ImRect> rect = focus_rect(); rect && wanted(*rect)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool tab_to(ImVec2 min, ImVec2 size) {
+        return tab_until([&](const ImRect& rect) { return same_rect(rect, min, size); });
+    }
+    bool tab_to_size(ImVec2 size) {
+        return tab_until([&](const ImRect& rect) {
+            return rect.GetWidth() == size.x && rect.GetHeight() == size.y;
+        });
+    }
+
+    // A click somewhere on the central panel that hits no control, to give it the focus.
+    void click_panel() {
+        pointer(ImVec2(300, 45), true);
+        pointer(ImVec2(300, 45), false);
+        pointer(ImVec2(-1, -1), false);
+    }
+};
+
+TEST_F(KeyboardNav, TabToTheHistoryCloseButtonAndSpaceClosesThePanel) {
+    for (const ImGuiKey activate : {ImGuiKey_Space, ImGuiKey_Enter}) {
+        frame({KeyPress{Key::H, true, false}});
+        ASSERT_TRUE(app_->history_open);
+        // The close button: 32 px square, 12 px from the strip's right edge, in the title row.
+        ASSERT_TRUE(tab_until([](const ImRect& rect) {
+            return std::abs(rect.Min.x - (kWidth - 12 - 32)) < 1.5f && rect.GetWidth() == 32;
+        }));
+        EXPECT_TRUE(app_->history_open);
+        press(activate,
+              activate == ImGuiKey_Enter ? std::optional(KeyPress{Key::Enter}) : std::nullopt);
+        EXPECT_FALSE(app_->history_open) << "key " << activate;
+    }
+}
+
+// A saved scan's card needs the pointer's place to tell Load from Delete: from the keyboard it
+// does nothing.
+TEST_F(KeyboardNav, AHistoryCardActivatedFromTheKeyboardDoesNothing) {
+    ASSERT_EQ(app_->history->entries().size(), 1u);
+    frame({KeyPress{Key::H, true, false}});
+    ASSERT_TRUE(tab_to_size(ImVec2(368, 88)));
+    const std::size_t tabs = app_->tabs.size();
+    press(ImGuiKey_Space);
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_TRUE(app_->history_open);
+    EXPECT_EQ(app_->tabs.size(), tabs);
+    EXPECT_FALSE(app_->pending_delete);
+}
+
+// Controls that count a click on the button's release take Space as well: "Clear History".
+TEST_F(KeyboardNav, AClickOnReleaseAlsoComesFromTheKeyboard) {
+    frame({KeyPress{Key::H, true, false}});
+    ASSERT_TRUE(tab_to_size(ImVec2(368, 36)));
+    EXPECT_FALSE(app_->clear_pending);
+    press(ImGuiKey_Space);
+    EXPECT_TRUE(app_->clear_pending);
+}
+
+TEST_F(KeyboardNav, HeaderControlsTakeTheFocusAndEnterOrSpaceClicksThem) {
+    click_panel();
+    // From the header's right end: 8 px margin, History 32, 4, Rescan 32, 8, then the view
+    // switch's segments of 72 × 28 px, 4 px apart, Pyramid first.
+    const float pyramid = kWidth - 8 - 32 - 4 - 32 - 8 - 72;
+    const float sunburst = pyramid - 4 - 72;
+    const float middle = 67;  // the header's middle line
+    ASSERT_TRUE(tab_to(ImVec2(sunburst, middle - 14), ImVec2(72, 28)));
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_EQ(app_->active().view_mode, ViewMode::Sunburst);
+    // The right arrow moves to the neighbour; Space clicks it.
+    press(ImGuiKey_RightArrow);
+    ASSERT_TRUE(focus_rect());
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid, middle - 14), ImVec2(72, 28)));
+    press(ImGuiKey_Space);
+    EXPECT_EQ(app_->active().view_mode, ViewMode::Pyramid);
+    // Tab follows the order of drawing, which lays the header out from its right end: Shift+Tab
+    // goes back to Rescan, Tab again to Pyramid and on to Sunburst.
+    press(ImGuiKey_Tab, std::nullopt, true);
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid + 72 + 8, middle - 16), ImVec2(32, 32)));
+    press(ImGuiKey_Tab);
+    press(ImGuiKey_Tab);
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(sunburst, middle - 14), ImVec2(72, 28)));
+}
+
+TEST_F(KeyboardNav, ShortcutsAndTextFieldsKeepTheirKeys) {
+    TabState& tab = app_->active();
+    for (const NodeIndex child : tab.tree.node(tab.tree.root).children()) {
+        if (tab.tree.node(child).is_dir()) {
+            tab.open_dir(child, now_);
+        }
+    }
+    const NodeIndex opened = tab.current_node;
+    ASSERT_NE(opened, tab.tree.root);
+    click_panel();
+    press(ImGuiKey_Tab);
+    ASSERT_TRUE(focus_rect());
+    // Escape still goes back a folder while a control has the focus.
+    press(ImGuiKey_Escape, KeyPress{Key::Escape});
+    EXPECT_EQ(tab.current_node, tab.tree.root);
+    // Ctrl+Tab is no shortcut here and steps to no other window: the toolkit would dim the
+    // window around an empty list while Ctrl is held.
+    ImGuiWindow* focused = GImGui->NavWindow;
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[io.KeyMap[ImGuiKey_Tab]] = true;
+    frame();
+    io.KeysDown[io.KeyMap[ImGuiKey_Tab]] = false;
+    frame();
+    EXPECT_EQ(GImGui->NavWindowingTarget, nullptr);
+    io.KeyCtrl = false;
+    frame();
+    EXPECT_EQ(GImGui->NavWindow, focused);
+
+    // Tab into the history search: it edits the text, and Space is a character there.
+    frame({KeyPress{Key::H, true, false}});
+    bool editing = false;
+    for (int i = 0; i < 10 && !editing; ++i) {
+        press(ImGuiKey_Tab);
+        editing = ImGui::GetIO().WantTextInput;
+    }
+    ASSERT_TRUE(editing);
+    ImGui::GetIO().AddInputCharactersUTF8("a");
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8(" ");
+    press(ImGuiKey_Space);
+    EXPECT_EQ(app_->history_query, "a ");
+    EXPECT_TRUE(app_->history_open);
+    // Enter ends the editing and clicks nothing.
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_TRUE(app_->history_open);
+    EXPECT_EQ(app_->history_query, "a ");
+}
+
+TEST_F(KeyboardNav, AFocusNobodyCanSeeClicksNothing) {
+    // The focus the toolkit gives a window that opens is hidden: Space and Enter do nothing.
+    frame({KeyPress{Key::H, true, false}});
+    press(ImGuiKey_Space);
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    EXPECT_TRUE(app_->history_open);
+    // A mouse click hides the focus again.
+    press(ImGuiKey_Tab);
+    ASSERT_TRUE(focus_rect());
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(kWidth - 200, 300);
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_FALSE(focus_rect());
+    press(ImGuiKey_Space);
+    EXPECT_TRUE(app_->history_open);
+}
+
+// The welcome page of a small window is cut off: no scroll bar, and neither the wheel nor a
+// control focused below the edge scrolls it.
+TEST_F(KeyboardNav, TheWelcomePageNeverScrolls) {
+    frame({KeyPress{Key::W, true, false}});
+    ASSERT_FALSE(app_->active().root_path);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(500, 600);
+    frame();
+    ImGuiWindow* page = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        const std::string_view name = window->Name;
+        if (name.starts_with("##central/##welcome_") &&
+            name.find('/', 10) == std::string_view::npos) {
+            page = window;
+        }
+    }
+    ASSERT_NE(page, nullptr);
+    // There is more page than window: the drop zone is wider, a recent scan lies below it.
+    ASSERT_GT(page->ContentSize.x, page->Size.x);
+    ASSERT_GT(page->ContentSize.y, page->Size.y);
+    const auto unscrolled = [page] {
+        return !page->ScrollbarX && !page->ScrollbarY && page->Scroll.x == 0 && page->Scroll.y == 0;
+    };
+    EXPECT_TRUE(unscrolled());
+
+    io.MousePos = ImVec2(250, 300);
+    for (int i = 0; i < 3; ++i) {
+        io.MouseWheel = -3;
+        frame();
+        EXPECT_TRUE(unscrolled());
+    }
+    io.MousePos = ImVec2(-1, -1);
+    click_panel();
+    for (int i = 0; i < 12; ++i) {
+        press(ImGuiKey_Tab);
+        EXPECT_TRUE(unscrolled()) << "after " << i + 1 << " tabs";
+    }
+}
+
+}  // namespace
+}  // namespace moss

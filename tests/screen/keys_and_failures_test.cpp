@@ -1,0 +1,218 @@
+// The real window driven by keyboard and pointer: the filter editor on the light theme and after
+// a click elsewhere, the history panel closed from the keyboard, the welcome page of a small
+// window, and a start folder that does not exist.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/screen_support.h"
+#include "screen/window_image_support.h"
+
+namespace moss::screen {
+namespace {
+
+using std::chrono::seconds;
+
+constexpr unsigned kAccent = 0x06B6D4;
+constexpr unsigned kDanger = 0xF43F5E;
+constexpr unsigned kSurface = 0x1E293B;  // the history strip of the dark set
+constexpr unsigned kBackground = 0x0F172A;
+
+class KeysOnScreen : public OnScreen {
+  protected:
+    // Starts the program with the given settings and waits for its window, the pointer parked
+    // in the bottom-left corner.
+    std::unique_ptr<Program> start(const char* theme, int width, int height,
+                                   std::vector<std::string> args = {}) {
+        width_ = width;
+        height_ = height;
+        write_config(home_, stored_settings(theme, 20, 0, width, height, false, false));
+        auto program = std::make_unique<Program>(home_, display_, std::move(args));
+        window_ = find_window(program->pid()).value_or(0);
+        EXPECT_NE(window_, 0u) << program->read_stderr();
+        run("xdotool mousemove --window " + std::to_string(window_) + " 5 " +
+            std::to_string(height - 5));
+        return program;
+    }
+
+    std::optional<WindowImage> grab() { return grab_window(window_, width_, height_); }
+
+    // Polls screenshots until `check` holds for one; that one is kept in `last_`.
+    template <class F>
+    bool until_image(F check, std::chrono::milliseconds timeout = seconds(10)) {
+        return eventually(
+            [&] {
+                last_ = grab();
+                return last_ && check(*last_);
+            },
+            timeout);
+    }
+
+    // A key held for a moment, as a hand presses it.
+    void key(const std::string& name) {
+        const std::string w = " --window " + std::to_string(window_) + " ";
+        run("xdotool keydown" + w + name + " sleep 0.1 keyup" + w + name + " sleep 0.2");
+    }
+
+    void close(Program& program) {
+        ASSERT_TRUE(request_close(window_));
+        ASSERT_TRUE(program.wait_exit(seconds(20)).has_value());
+    }
+
+    unsigned long window_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::optional<WindowImage> last_;
+    testing::TempDir data_;
+};
+
+// Pixels in the rectangle whose every channel is below 0x80.
+int dark_pixels(const WindowImage& image, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const unsigned c = image.at(x, y);
+            count += ((c >> 16) & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c & 0xFF) < 0x80;
+        }
+    }
+    return count;
+}
+
+TEST_F(KeysOnScreen, LightFilterEditorShowsItsTextAndTakesKeysAfterAClickOnTheView) {
+    data_.file("notes.txt", 5000);
+    data_.file("inner/big.bin", 150000);
+    constexpr int kWidth = 1300;
+    constexpr int kMiddle = 67;  // the header's middle line
+    // The "+" button's centre: from the right, 8 px margin, History 32, 4, Rescan 32, 8, the
+    // view switch 224, 8, then half of the 24-px button.
+    constexpr int kPlusX = kWidth - 8 - 32 - 4 - 32 - 8 - 224 - 8 - 12;
+    auto program = start("Light", kWidth, 300, {data_.text()});
+    ASSERT_NE(window_, 0u);
+    // The header's "Treemap" segment shows once the scan has data.
+    const int treemap_x = kPlusX + 12 + 8 + 36;
+    ASSERT_TRUE(until_image(
+        [&](const WindowImage& image) { return image.at(treemap_x, kMiddle - 10) == kAccent; }));
+
+    click_at(window_, kPlusX, kMiddle);
+    click_at(window_, kPlusX + 20, kMiddle + 22);
+    // The editor takes the "+" button's place: its field ends 8 px inside the frame's right
+    // edge and is 100 px wide.
+    const int field_right = kPlusX + 12 - 8;
+    ASSERT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(field_right + 4, kMiddle - 10) == kAccent;
+    }));
+    run("xdotool type --delay 40 bbb");
+    // The typed text and the caret are dark on the light field.
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return dark_pixels(image, field_right - 100, kMiddle - 8, field_right, kMiddle + 8) > 20;
+    }));
+
+    // A click on the view, then the keys go to the editor again: Enter turns it into a chip.
+    click_at(window_, 300, 180);
+    run("xdotool type --delay 40 x");
+    run("xdotool key Return");
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(kPlusX - 12 - 4 - 3, kMiddle - 10) == kAccent;
+    })) << "no chip after Enter";
+    close(*program);
+}
+
+TEST_F(KeysOnScreen, TabToTheHistoryCloseButtonThenSpaceClosesThePanel) {
+    data_.file("a.bin", 100000);
+    constexpr int kWidth = 1200;
+    auto program = start("Dark", kWidth, 600, {data_.text()});
+    ASSERT_NE(window_, 0u);
+    const int probe_x = kWidth - 100;
+    const int probe_y = 300;
+    // The treemap's single cell fills the view once the scan is done.
+    ASSERT_TRUE(until_image([&](const WindowImage& image) {
+        const unsigned c = image.at(probe_x, probe_y);
+        return c != 0 && c != kSurface && c != kBackground;
+    }));
+    const unsigned view = last_->at(probe_x, probe_y);
+
+    ASSERT_TRUE(send_keys(window_, "ctrl+h"));
+    ASSERT_TRUE(until_image(
+        [&](const WindowImage& image) { return image.at(probe_x, probe_y) == kSurface; }));
+    key("Tab");
+    key("space");
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(probe_x, probe_y) == view;
+    })) << "the panel is still open";
+    close(*program);
+}
+
+TEST_F(KeysOnScreen, TheWelcomePageOfASmallWindowIsCutOffNotScrolled) {
+    data_.file("a.bin", 1000);
+    {
+        // One scan first, so that the page holds a recent scan below the drop zone.
+        auto program = start("Dark", 1200, 800, {data_.text()});
+        ASSERT_NE(window_, 0u);
+        const auto index = home_.path() / ".local/share/mossgrange/history/index.json";
+        ASSERT_TRUE(eventually(
+            [&] { return testing::read_text(index).find("root_path") != std::string::npos; }));
+        close(*program);
+    }
+    auto program = start("Dark", 500, 600);
+    ASSERT_NE(window_, 0u);
+    // The page is drawn, with the recent scan's card cut off at the bottom.
+    ASSERT_TRUE(until_image([](const WindowImage& image) {
+        return image.at(250, 50) == kBackground && image.at(250, 590) != kBackground &&
+               image.at(250, 590) != 0;
+    }));
+    // No scroll bar along the right edge: its last pixels match those a little to the left.
+    const WindowImage before = *last_;
+    int differing = 0;
+    for (int y = 60; y < 600; ++y) {
+        differing += before.at(497, y) != before.at(480, y);
+    }
+    EXPECT_LT(differing, 20) << "a scroll bar runs down the right edge";
+
+    // The wheel over the page moves nothing. (A grab can catch the window between two frames,
+    // all black: such grabs are skipped.)
+    run("xdotool mousemove --window " + std::to_string(window_) + " 250 190 sleep 0.3");
+    const auto drawn = [&before](const WindowImage& image) {
+        return image.at(250, 5) == before.at(250, 5) && image.at(10, 300) == before.at(10, 300);
+    };
+    ASSERT_TRUE(until_image(drawn));
+    const WindowImage resting = *last_;
+    run("xdotool click --repeat 3 --delay 80 5 sleep 0.5");
+    const auto moved = [&resting](const WindowImage& image) {
+        int count = 0;
+        for (int y = 0; y < 600; y += 2) {
+            for (int x = 0; x < 500; x += 2) {
+                count += image.at(x, y) != resting.at(x, y);
+            }
+        }
+        return count;
+    };
+    EXPECT_TRUE(until_image(
+        [&](const WindowImage& image) { return drawn(image) && moved(image) == 0; }, seconds(3)))
+        << "the page scrolled: " << (last_ ? moved(*last_) : -1) << " pixels differ";
+    close(*program);
+}
+
+TEST_F(KeysOnScreen, AStartFolderThatDoesNotExistShowsAnErrorToast) {
+    auto program = start("Dark", 1000, 500, {(data_.path() / "missing").string()});
+    ASSERT_NE(window_, 0u);
+    EXPECT_TRUE(until_image(
+        [&](const WindowImage& image) {
+            for (int y = 500 - 160; y < 500; ++y) {
+                for (int x = 1000 - 340; x < 1000; ++x) {
+                    if (image.at(x, y) == kDanger) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        seconds(10)))
+        << "no error toast";
+    EXPECT_NE(program->read_stderr().find("is not a directory, ignoring"), std::string::npos);
+    close(*program);
+}
+
+}  // namespace
+}  // namespace moss::screen
