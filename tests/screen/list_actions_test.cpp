@@ -5,8 +5,6 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "screen/screen_support.h"
 
 namespace moss::screen {
@@ -47,17 +45,14 @@ std::string clipboard_text() {
     return text;
 }
 
-TEST(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboard) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    }
-    testing::TempDir home;
-    const fs::path scan = home.path() / "scan";
+using ListActionsOnScreen = OnScreen;
+
+TEST_F(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboard) {
+    const fs::path scan = home_.path() / "scan";
     testing::write_text(scan / "alpha/a.bin", std::string(300000, 'a'));
     testing::write_text(scan / "beta/b.bin", std::string(100000, 'b'));
 
-    Program program(home, std::string(display), {scan.string()});
+    Program program(home_, display_, {scan.string()});
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
 
@@ -69,7 +64,7 @@ TEST(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboar
 
     click(*window, kRowX, kRowY, 3);
     click(*window, kMenuTextX, kDeleteRowY, 1);
-    const fs::path trashed = home.path() / ".local/share/Trash/files/alpha";
+    const fs::path trashed = home_.path() / ".local/share/Trash/files/alpha";
     EXPECT_TRUE(eventually([&] { return fs::exists(trashed / "a.bin"); }));
     EXPECT_FALSE(fs::exists(scan / "alpha"));
 

@@ -2,10 +2,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "platform/gui/glfw_shell.h"
+#include "screen/virtual_display_support.h"
 
 namespace moss {
 namespace {
@@ -13,10 +13,8 @@ namespace {
 int g_errors = 0;  // the window system's error callback cannot carry a context
 
 TEST(ShellWaker, WakesTheLoopAndDoesNothingOnceTheShellIsGone) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    }
+    const auto display = screen::VirtualDisplay::start();
+    ASSERT_TRUE(display.has_value()) << display.error();
     WindowDescription description;
     description.title = "Mossgrange waker test";
     description.x = 1500;
