@@ -79,8 +79,10 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     Instant last_frame = Clock::now() - kMinFrameInterval;
     while (!shell->close_requested()) {
         if (settle > 0) {
-            shell->wait(RepaintRequest{true, std::nullopt});
-            --settle;
+            // Input read while settling settles too: a change it makes after its part of the
+            // frame was drawn would otherwise show only at the next input.
+            settle =
+                shell->wait(RepaintRequest{true, std::nullopt}) ? kSettleFrames - 1 : settle - 1;
         } else if (shell->wait(next)) {
             settle = kSettleFrames - 1;
         }

@@ -308,11 +308,15 @@ bool GlfwShell::wait(const RepaintRequest& request) {
             pollfd connection{ConnectionNumber(display), POLLIN, 0};
             woke = ::poll(&connection, 1, timeout_ms) > 0;
         }
+        if (!woke) {
+            // Events that come from now on stay unread, so that the next wait reports them.
+            return false;
+        }
         DragWatch watch{this, x11_window_, xdnd_atoms_};
         XEvent event;
         XCheckIfEvent(display, &event, note_drag_message, reinterpret_cast<XPointer>(&watch));
         glfwPollEvents();
-        return woke && !request.now;
+        return true;
     }
     if (request.now) {
         glfwPollEvents();

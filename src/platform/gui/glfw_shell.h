@@ -51,7 +51,7 @@ class GlfwShell {
     bool close_requested() const;
 
     // Processes events: returns at once, after at most the requested delay, or on input. True
-    // when it returned because events arrived while waiting.
+    // when events arrived, also when it returned at once.
     bool wait(const RepaintRequest& request);
 
     // Hands over the key presses and drops gathered since the last call, and the drag state.
