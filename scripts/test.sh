@@ -8,15 +8,13 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
-# Window tests need a screen; every suite runs under one virtual display.
-on_screen() { xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
-# A window test that could not reach the virtual display runs once more.
-retry=(--repeat until-pass:2)
+# Window tests start virtual displays of their own: none reaches the desktop this runs in.
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 
 echo "== release build"
 cmake --preset release
 cmake --build build/release -j "$jobs"
-on_screen ctest --test-dir build/release -j "$jobs" --timeout 600 "${retry[@]}"
+ctest --test-dir build/release -j "$jobs" --timeout 600
 
 echo "== address and undefined-behaviour sanitizers"
 cmake --preset asan
@@ -24,7 +22,7 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  on_screen ctest --test-dir build/asan -j "$jobs" --timeout 900 "${retry[@]}"
+  ctest --test-dir build/asan -j "$jobs" --timeout 900
 
 echo "== thread sanitizer (scanner and tree)"
 cmake --preset tsan

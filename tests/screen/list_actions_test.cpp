@@ -3,8 +3,6 @@
 // clipboard by a window of the test's own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "screen/screen_support.h"
 
 namespace moss::screen {
@@ -20,17 +18,14 @@ constexpr int kCopyRowY = kRowY + 18;
 constexpr int kDeleteRowY = kRowY + 120;
 constexpr unsigned kFirstFolderColour = 0xEC4899;
 
-TEST(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboard) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    }
-    testing::TempDir home;
-    const fs::path scan = home.path() / "scan";
+using ListActionsOnScreen = OnScreen;
+
+TEST_F(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboard) {
+    const fs::path scan = home_.path() / "scan";
     testing::write_text(scan / "alpha/a.bin", std::string(300000, 'a'));
     testing::write_text(scan / "beta/b.bin", std::string(100000, 'b'));
 
-    Program program(home, std::string(display), {scan.string()});
+    Program program(home_, display_, {scan.string()});
     const auto window = find_window(program.pid());
     ASSERT_TRUE(window.has_value()) << program.read_stderr();
 
@@ -44,7 +39,7 @@ TEST(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipboar
     click_at(*window, kRowX, kRowY, 3);
     ASSERT_TRUE(eventually([&] { return context_menu_shown_at(*window, kRowX, kRowY); }));
     click_at(*window, kMenuTextX, kDeleteRowY);
-    const fs::path trashed = home.path() / ".local/share/Trash/files/alpha";
+    const fs::path trashed = home_.path() / ".local/share/Trash/files/alpha";
     EXPECT_TRUE(eventually([&] { return fs::exists(trashed / "a.bin"); }));
     EXPECT_FALSE(fs::exists(scan / "alpha"));
 

@@ -1,5 +1,6 @@
 // An offscreen framebuffer behind a hidden GLFW window with the toolkit's OpenGL renderer, for
-// tests that draw through the real path and read the pixels back. Skips without a display.
+// tests that draw through the real path and read the pixels back, on a virtual display of their
+// own.
 #pragma once
 
 #define GLFW_INCLUDE_NONE
@@ -10,14 +11,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "gui/fonts.h"
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/keep_libraries.h"
+#include "screen/virtual_display_support.h"
 
 namespace moss {
 
@@ -27,19 +27,10 @@ inline constexpr int kHeight = 600;
 class OffscreenDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        // A display shared by busy test runs now and then refuses the first connection.
-        bool initialised = false;
-        for (int attempt = 0; attempt < 5 && !initialised; ++attempt) {
-            initialised = glfwInit() == GLFW_TRUE;
-            if (!initialised) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-        }
-        ASSERT_TRUE(initialised);
+        auto screen = screen::VirtualDisplay::start();
+        ASSERT_TRUE(screen.has_value()) << screen.error();
+        screen_ = std::move(*screen);
+        ASSERT_TRUE(glfwInit());
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -128,6 +119,7 @@ class OffscreenDrawing : public ::testing::Test {
         return false;
     }
 
+    std::unique_ptr<screen::VirtualDisplay> screen_;
     GLFWwindow* window_ = nullptr;
     bool ready_ = false;
     FontSet fonts_;

@@ -35,7 +35,7 @@ Program::Program(const testing::TempDir& home, std::optional<std::string> displa
                                     "LANG=C.UTF-8"};
     if (display) {
         env.push_back("DISPLAY=" + *display);
-        // xvfb-run guards the display with a cookie file.
+        // The test's display is guarded by a cookie file.
         if (const char* cookie = ::getenv("XAUTHORITY")) {
             env.push_back(std::string("XAUTHORITY=") + cookie);
         }
@@ -170,11 +170,10 @@ std::string stored_settings(const char* theme, int x, int y, int width, int heig
 }
 
 void OnScreen::SetUp() {
-    const char* display = ::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    }
-    display_ = display;
+    auto screen = VirtualDisplay::start();
+    ASSERT_TRUE(screen.has_value()) << screen.error();
+    screen_ = std::move(*screen);
+    display_ = screen_->name();
     ASSERT_FALSE(home_.path().empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,16 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/virtual_display_support.h"
 #include "support/temp_dir.h"
 
 namespace moss::screen {
 
-// A test of the real program on the display named by DISPLAY (skipped without one), with a
-// temporary home for its settings and history.
+// A test of the real program on a virtual display of its own (`display_`, also this process's
+// DISPLAY while the test runs), with a temporary home for its settings and history.
 class OnScreen : public ::testing::Test {
   protected:
     void SetUp() override;
 
+    std::unique_ptr<VirtualDisplay> screen_;
     std::string display_;
     testing::TempDir home_;
 };

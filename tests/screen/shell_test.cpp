@@ -11,20 +11,20 @@
 
 #include "platform/gui/glfw_shell.h"
 #include "screen/screen_support.h"
+#include "screen/virtual_display_support.h"
 
 namespace moss {
 namespace {
 
 int g_errors = 0;  // the window system's error callback cannot carry a context
 
-// A shell's own 300 × 200 window on the display named by DISPLAY (skipped without one).
+// A shell's own 300 × 200 window on a virtual display of the test's own.
 class ShellOnScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
+        auto screen = screen::VirtualDisplay::start();
+        ASSERT_TRUE(screen.has_value()) << screen.error();
+        screen_ = std::move(*screen);
     }
 
     static Result<std::unique_ptr<GlfwShell>, std::string> open(const char* title, float y) {
@@ -36,6 +36,8 @@ class ShellOnScreen : public ::testing::Test {
         description.height = 200;
         return GlfwShell::open(description);
     }
+
+    std::unique_ptr<screen::VirtualDisplay> screen_;
 };
 
 TEST_F(ShellOnScreen, AWakeEndsAWaitAndDoesNothingOnceTheShellIsGone) {
