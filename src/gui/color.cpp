@@ -32,6 +32,9 @@ Color32 Color32::from_rgba_unmultiplied(std::uint8_t r, std::uint8_t g, std::uin
 }
 
 ImU32 to_imgui(Color32 color) {
+    if (color.a == 255) {
+        return IM_COL32(color.r, color.g, color.b, 255);
+    }
     return IM_COL32(unpremultiply(color.r, color.a), unpremultiply(color.g, color.a),
                     unpremultiply(color.b, color.a), color.a);
 }

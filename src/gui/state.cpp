@@ -343,6 +343,9 @@ void TabState::set_hover(NodeIndex node, bool hovered, Instant now) {
 }
 
 HoverFade TabState::hover_fade(NodeIndex node, bool hovered, Instant now) const {
+    if (hover_states.empty()) {
+        return {};  // asked for every painted cell; most frames nothing fades
+    }
     const auto found = hover_states.find(node);
     if (found == hover_states.end()) {
         return {};
@@ -368,6 +371,9 @@ void TabState::prune_hover_states(Instant now) {
 }
 
 Rect TabState::animated_rect(NodeIndex node, Rect target, Instant now) const {
+    if (rect_animations.empty()) {
+        return target;
+    }
     const auto found = rect_animations.find(node);
     if (found == rect_animations.end()) {
         return target;

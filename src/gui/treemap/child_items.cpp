@@ -99,8 +99,11 @@ std::uint64_t fold_limit(std::size_t visible_count, float area, std::uint64_t to
 }
 
 void sort_by_size_desc(std::vector<ChildItem>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ChildItem& a, const ChildItem& b) { return a.size > b.size; });
+    const auto larger = [](const ChildItem& a, const ChildItem& b) { return a.size > b.size; };
+    // Lists often come in order already (equal sizes, or a folder listed largest first).
+    if (!std::is_sorted(items.begin(), items.end(), larger)) {
+        std::stable_sort(items.begin(), items.end(), larger);
+    }
 }
 
 ChildItems fold_child_items(const ChildSource& source, std::uint64_t node, float area) {

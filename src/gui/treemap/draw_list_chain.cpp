@@ -33,6 +33,21 @@ void DrawListChain::close_child() {
     }
 }
 
+void DrawListChain::expect(std::size_t vertices, std::size_t indices) {
+    // A list that must stay under the index limit never holds that many; leave it be.
+    if (sizeof(ImDrawIdx) == 2 && (list_->Flags & ImDrawListFlags_AllowVtxOffset) == 0) {
+        return;
+    }
+    auto grow = [](auto& buffer, std::size_t more) {
+        const std::size_t need = static_cast<std::size_t>(buffer.Size) + more;
+        if (need > static_cast<std::size_t>(buffer.Capacity) && need < (std::size_t{1} << 30)) {
+            buffer.reserve(static_cast<int>(need + need / 4));
+        }
+    };
+    grow(list_->VtxBuffer, vertices);
+    grow(list_->IdxBuffer, indices);
+}
+
 ImDrawList* DrawListChain::reserve(unsigned vertices) {
     if (has_room(list_, vertices)) {
         return list_;

@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <cstddef>
+
 #include "gui/tab_records.h"
 
 namespace moss {
@@ -23,6 +25,9 @@ class DrawListChain {
 
     // A list with room for `vertices` more, or null when there is none.
     ImDrawList* reserve(unsigned vertices = kCellVertexHeadroom);
+    // Grows the list's buffers once for about this much more, instead of step by step while
+    // cells are painted (each step copies the buffers and faults in fresh pages).
+    void expect(std::size_t vertices, std::size_t indices);
     // The list painted last.
     ImDrawList* current() const { return list_; }
     int lists_opened() const { return opened_; }

@@ -140,8 +140,9 @@ void relayout_treemap(TabState& tab, Rect rect, Instant now) {
 }
 
 bool shows_nested_folder(const TabState& tab, NodeIndex node, Rect cell) {
-    return is_folder(tab, node) && tab.expanded_dirs.contains(node) &&
-           rect_at_least(cell, kNestedFolderMinSide);
+    // Cheapest test first: it is asked for every painted cell.
+    return rect_at_least(cell, kNestedFolderMinSide) && tab.expanded_dirs.contains(node) &&
+           is_folder(tab, node);
 }
 
 bool shows_expanded_other(const TabState& tab, NodeIndex folder, Rect cell) {

@@ -183,9 +183,12 @@ void treemap_view(App& app, Rect area, Frame& frame) {
 
     {
         DrawListChain lists(ImGui::GetWindowDrawList(), area, clip, true);
+        // A small cell draws a fill (4 vertices, 6 indices) and a fringed outline (16, 72).
+        lists.expect(tab.treemap_items.size() * 20, tab.treemap_items.size() * 78);
         TreemapPainter painter{tab, lists, frame.fonts, now, {}};
         const std::optional<std::size_t> lifted = lifted_item(tab, tab.treemap_hover);
-        const std::vector<TreemapItem> items = tab.treemap_items;
+        // Painting reads the tab and never changes its cells.
+        const std::vector<TreemapItem>& items = tab.treemap_items;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (lifted && *lifted == i) {
                 continue;
