@@ -389,9 +389,9 @@ Rect TabState::animated_rect(NodeIndex node, Rect target, Instant now) const {
                 from.max_x + (to.max_x - from.max_x) * e, from.max_y + (to.max_y - from.max_y) * e};
 }
 
-void drain_tab_events(TabState& tab, TabState::Instant now) {
+bool drain_tab_events(TabState& tab, TabState::Instant now) {
     if (!tab.scanning || !tab.scan) {
-        return;
+        return false;
     }
     const DrainOutcome outcome =
         drain_scan_events(tab.scan->events, tab.scan_id, tab.tree, tab.skipped, tab.root_path);
@@ -408,6 +408,7 @@ void drain_tab_events(TabState& tab, TabState::Instant now) {
         tab.scanning = false;
         tab.scan_finished = now;
     }
+    return tab.scanning && outcome.capped;
 }
 
 std::filesystem::path node_full_path(const TabState& tab, NodeIndex index) {

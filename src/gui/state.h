@@ -167,8 +167,9 @@ struct TabState {
 };
 
 // Applies up to 50,000 of the tab's waiting events to its tree; never waits. Only a scanning tab
-// with a handle is drained. `now` stamps the end of the scan.
-void drain_tab_events(TabState& tab, TabState::Instant now);
+// with a handle is drained. `now` stamps the end of the scan. True when the tab still scans and
+// stopped at the cap, so more events are likely waiting.
+bool drain_tab_events(TabState& tab, TabState::Instant now);
 
 // The node's absolute path, from the tab's root path.
 std::filesystem::path node_full_path(const TabState& tab, NodeIndex index);
