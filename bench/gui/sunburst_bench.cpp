@@ -24,6 +24,7 @@
 #include "gui/sunburst/ring_geometry.h"
 #include "gui/sunburst/sunburst_layout.h"
 #include "gui/views.h"
+#include "platform/gui/toolkit_memory.h"
 
 namespace {
 
@@ -209,6 +210,8 @@ struct Headless {
     Instant now = Instant() + std::chrono::hours(1);
 
     Headless() {
+        // As the window does: large toolkit buffers on huge pages.
+        use_toolkit_memory();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;

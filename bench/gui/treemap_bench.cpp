@@ -18,6 +18,7 @@
 #include "gui/mod.h"
 #include "gui/treemap/tab_treemap.h"
 #include "gui/views.h"
+#include "platform/gui/toolkit_memory.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ enum class Case { EqualFolders, HeavyTailedFiles, MillionNodes, FoldersAndTinyFi
 class Harness {
   public:
     explicit Harness(Case c) {
+        // As the window does: large toolkit buffers on huge pages.
+        use_toolkit_memory();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;

@@ -13,6 +13,7 @@
 
 #include "gui/borrow_cell.h"
 #include "gui/clock.h"
+#include "gui/id_map.h"
 #include "gui/tab_records.h"
 #include "gui/treemap/treemap_records.h"
 #include "scanner/filesystem_info.h"
@@ -81,8 +82,9 @@ struct TabState {
     std::unordered_set<NodeIndex> expanded_dirs;
     std::unordered_set<NodeIndex> expanded_others;
     std::unordered_map<NodeIndex, HoverState> hover_states;
-    std::unordered_map<NodeIndex, RectAnimation> rect_animations;
-    std::unordered_map<NodeIndex, Rect> previous_rects;
+    // Tens of thousands of cells may move at once: flat maps that keep their table.
+    IdMap<RectAnimation> rect_animations;
+    IdMap<Rect> previous_rects;
     std::optional<Instant> relayout_started;
     std::vector<TreemapItem> treemap_items;
     std::optional<TreemapStructure> treemap_structure;

@@ -204,13 +204,10 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    for (auto it = tab.rect_animations.begin(); it != tab.rect_animations.end();) {
-        if (elapsed_ms(it->second.started, now) < 200.0f) {
-            frame.repaint.request_now();
-            ++it;
-        } else {
-            it = tab.rect_animations.erase(it);
-        }
+    tab.rect_animations.erase_if(
+        [now](const auto& entry) { return elapsed_ms(entry.second.started, now) >= 200.0f; });
+    if (!tab.rect_animations.empty()) {
+        frame.repaint.request_now();
     }
 
     if (show_node_context_menu(app, area, frame)) {

@@ -17,6 +17,7 @@
 
 #include "platform/gui/keep_libraries.h"
 #include "platform/gui/svg_raster.h"
+#include "platform/gui/toolkit_memory.h"
 
 namespace moss {
 
@@ -249,6 +250,7 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
     glfwShowWindow(handle);
 
     IMGUI_CHECKVERSION();
+    use_toolkit_memory();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     // Nothing of the toolkit's own state is kept between runs.
