@@ -108,14 +108,26 @@ void add_square_outline(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 col, flo
     const ImVec2 a(min.x + 0.5f, min.y + 0.5f);
     const ImVec2 b(max.x - 0.5f, max.y - 0.5f);
     const ImVec2 points[4] = {a, ImVec2(b.x, a.y), b, ImVec2(a.x, b.y)};
-    ImVec2 normals[4];
-    for (int i = 0; i < 4; ++i) {
-        normals[i] = segment_normal(points[i], points[(i + 1) % 4]);
-    }
-    // The miter at point i joins the segments before and after it.
     ImVec2 miters[4];
-    for (int i = 0; i < 4; ++i) {
-        miters[i] = miter(normals[(i + 3) % 4], normals[i]);
+    if (b.x > a.x && b.y > a.y) {
+        // Opposite sides have the same length and every corner joins a level side and an
+        // upright one, so the four miters differ only in sign: one corner's arithmetic, done the
+        // toolkit's way, gives all four bit for bit.
+        const ImVec2 m = miter(segment_normal(points[3], points[0]),
+                               segment_normal(points[0], points[1]));  // top left: (-, -)
+        miters[0] = m;
+        miters[1] = ImVec2(-m.x, m.y);
+        miters[2] = ImVec2(-m.x, -m.y);
+        miters[3] = ImVec2(m.x, -m.y);
+    } else {
+        ImVec2 normals[4];
+        for (int i = 0; i < 4; ++i) {
+            normals[i] = segment_normal(points[i], points[(i + 1) % 4]);
+        }
+        // The miter at point i joins the segments before and after it.
+        for (int i = 0; i < 4; ++i) {
+            miters[i] = miter(normals[(i + 3) % 4], normals[i]);
+        }
     }
 
     if (textured) {
