@@ -138,10 +138,6 @@ void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour
 
 }  // namespace
 
-Color32 scale_color(Color32 c, float factor) {
-    return Color32{channel(c.r * factor), channel(c.g * factor), channel(c.b * factor), 255};
-}
-
 float color_luminance(Color32 c) {
     return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f;
 }
