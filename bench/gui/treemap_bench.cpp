@@ -318,8 +318,9 @@ void BM_ResizeFrame(benchmark::State& state) {
 
 // A double click's zoom from the shown folder's cell under the root: each iteration is one frame
 // 16 ms after the last, so the rectangle advances, every frame lays out again and the moved cells
-// start their glides. After the 32 frames of a zoom, going back and the root's frame are not
-// timed.
+// start their glides. Going back and the root's frame between zooms are not timed. The first zoom
+// of the process (the first time its buffers grow to tens of thousands of cells) is played before
+// the timed ones and reported apart, as `first_zoom_max_ms`.
 void BM_ZoomSteps(benchmark::State& state) {
     Harness h(static_cast<Case>(state.range(0)));
     constexpr int kFramesPerZoom = 32;
@@ -349,11 +350,22 @@ void BM_ZoomSteps(benchmark::State& state) {
         }
         frame_in_zoom = 0;
     };
-    measure(state, &h, prepare, [&] {
+    auto step = [&] {
         ++frame_in_zoom;
         h.now() += milliseconds(16);
         return h.frame();
-    });
+    };
+    double first_max = 0;
+    for (int i = 0; i < kFramesPerZoom; ++i) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        first_max = std::max(first_max, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+    }
+    measure(state, &h, prepare, step);
+    state.counters["first_zoom_max_ms"] = first_max;
 }
 
 // One instant of a zoom replayed: the rectangle stays where it is.
