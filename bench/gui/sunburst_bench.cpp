@@ -4,13 +4,16 @@
 // (b) one whole sunburst_view frame on a folder of 100,000 children with the pointer on the
 //     ring-1 segment with the most descendants (rings, highlight, legend, tooltip);
 // (c) one legend resize-drag frame, with its settings save (atomic write and fsync) and, as
-//     the baseline, without it.
+//     the baseline, without it;
+// (d) a live resize of the window on the folder of (b): the view 3 px narrower every frame, so
+//     every frame lays the rings out again and lists the legend anew.
 // Each reports frame_ratio = median ms ÷ 16 ms, and (b) and (c) the vertices of the frame.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "gui/sunburst/ring_geometry.h"
 #include "gui/sunburst/sunburst_layout.h"
 #include "gui/views.h"
+#include "platform/gui/toolkit_memory.h"
 
 namespace {
 
@@ -206,6 +210,8 @@ struct Headless {
     Instant now = Instant() + std::chrono::hours(1);
 
     Headless() {
+        // As the window does: large toolkit buffers on huge pages.
+        use_toolkit_memory();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -229,7 +235,7 @@ struct Headless {
         ImGui::DestroyContext();
     }
 
-    std::size_t frame() {
+    std::size_t frame(Rect view = Rect{0, 0, kViewWidth, kViewHeight}) {
         now += std::chrono::milliseconds(16);
         Frame f;
         f.now = now;
@@ -239,7 +245,7 @@ struct Headless {
         ImGui::SetNextWindowSize(ImVec2(kViewWidth, kViewHeight));
         ImGui::Begin("host", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
-        sunburst_view(*app, Rect{0, 0, kViewWidth, kViewHeight}, f);
+        sunburst_view(*app, view, f);
         ImGui::End();
         ImGui::Render();
         return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
@@ -348,5 +354,25 @@ void BM_LegendResizeFrame(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_LegendResizeFrame)->Arg(0)->Arg(1)->ArgName("save")->Unit(benchmark::kMillisecond);
+
+// (d) The pointer rests outside the window, as it does on the window's frame while resizing.
+void BM_ResizeFrame(benchmark::State& state) {
+    Headless h;
+    h.app->tabs[0].tree = hundred_thousand_children();
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    h.frame();
+    FrameTimer timer(state);
+    std::size_t vertices = 0;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const Rect view{0, 0, kViewWidth - static_cast<float>(3 * (step % 100)), kViewHeight};
+        timer.time([&] { vertices = h.frame(view); });
+    }
+    timer.report();
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["segments"] = static_cast<double>(h.app->tabs[0].sunburst_segments.size());
+}
+BENCHMARK(BM_ResizeFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

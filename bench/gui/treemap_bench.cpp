@@ -1,7 +1,12 @@
-// The treemap in a headless 1920×1080 frame. Cases: (a) 100,000 equal folders, (b) 100,000 files
-// of heavy-tailed sizes, (c) 1,000 folders of 1,000 files with 20 expanded and the pointer on a
-// nested cell. Each reports `frame_ratio` = median ms per call ÷ 16 ms (one frame at 60 Hz) and,
-// for frames, the vertices drawn.
+// The treemap in a headless 1920×1080 frame. Cases: (0) 100,000 equal folders, (1) 100,000 files
+// of heavy-tailed sizes, (2) 1,000 folders of 1,000 files with 20 expanded and the pointer on a
+// nested cell, (3) 60,000 equal folders and 40,000 one-byte files (60,001 cells drawn). The shown
+// folder is one of four equal folders under the root, so that a zoom can enter it from its cell.
+// Frames: still (pointer resting on a cell), hover moving (pointer 5 px further each frame),
+// resize (the view 3 px narrower each frame, laid out again each frame), zoom steps (a double
+// click's zoom played through its 32 frames, the rectangle advancing and cells gliding), a zoom
+// frame held at one instant, and a scanning frame. Each reports `frame_ratio` = median ms per
+// call ÷ 16 ms (one frame at 60 Hz), `max_ms` and, for frames, the vertices and cells drawn.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -13,6 +18,7 @@
 #include "gui/mod.h"
 #include "gui/treemap/tab_treemap.h"
 #include "gui/views.h"
+#include "platform/gui/toolkit_memory.h"
 
 namespace {
 
@@ -27,9 +33,14 @@ std::string numbered(const char* prefix, std::size_t i) {
     return s;
 }
 
+// The root holds the shown folder (index 1) and three folders of its size.
 struct Builder {
     Tree tree;
-    Builder() { add(std::nullopt, "root", 0, true); }
+    static constexpr NodeIndex kShown = 1;
+    Builder() {
+        add(std::nullopt, "root", 0, true);
+        add(0, "shown", 0, true);
+    }
     NodeIndex add(std::optional<NodeIndex> parent, const std::string& name, std::uint64_t size,
                   bool dir) {
         Node n;
@@ -48,14 +59,28 @@ struct Builder {
         }
         return i;
     }
+    Tree finish() {
+        std::uint64_t total = 0;
+        for (const NodeIndex child : tree.node(kShown).children()) {
+            total += tree.node(child).size();
+        }
+        tree.set_size(kShown, total);
+        tree.set_disk_size(kShown, total);
+        for (int i = 0; i < 3; ++i) {
+            add(0, numbered("sibling", static_cast<std::size_t>(i)), total, true);
+        }
+        tree.set_size(0, 4 * total);
+        tree.set_disk_size(0, 4 * total);
+        return std::move(tree);
+    }
 };
 
 Tree equal_folders() {
     Builder b;
     for (std::size_t i = 0; i < 100'000; ++i) {
-        b.add(0, numbered("d", i), 1'000'000, true);
+        b.add(Builder::kShown, numbered("d", i), 1'000'000, true);
     }
-    return std::move(b.tree);
+    return b.finish();
 }
 
 Tree heavy_tailed_files() {
@@ -65,17 +90,17 @@ Tree heavy_tailed_files() {
     for (std::size_t i = 0; i < 100'000; ++i) {
         // Pareto with alpha 1.1 from 1 KiB.
         const double size = 1024.0 / std::pow(1.0 - u(rng), 1.0 / 1.1);
-        b.add(0, numbered("f", i) + ".dat", static_cast<std::uint64_t>(std::min(size, 1e15)),
-              false);
+        b.add(Builder::kShown, numbered("f", i) + ".dat",
+              static_cast<std::uint64_t>(std::min(size, 1e15)), false);
     }
-    return std::move(b.tree);
+    return b.finish();
 }
 
 Tree million_nodes() {
     Builder b;
     std::mt19937_64 rng(5);
     for (std::size_t d = 0; d < 1000; ++d) {
-        const NodeIndex folder = b.add(0, numbered("dir", d), 0, true);
+        const NodeIndex folder = b.add(Builder::kShown, numbered("dir", d), 0, true);
         std::uint64_t total = 0;
         for (std::size_t f = 0; f < 1000; ++f) {
             const std::uint64_t size = 1000 + rng() % 5'000'000;
@@ -85,14 +110,28 @@ Tree million_nodes() {
         b.tree.set_size(folder, total);
         b.tree.set_disk_size(folder, total);
     }
-    return std::move(b.tree);
+    return b.finish();
 }
 
-enum class Case { EqualFolders, HeavyTailedFiles, MillionNodes };
+// Each folder gets a cell of about 4.8 × 7.2 px; the files fold into one Other block.
+Tree folders_and_tiny_files() {
+    Builder b;
+    for (std::size_t i = 0; i < 60'000; ++i) {
+        b.add(Builder::kShown, numbered("d", i), 1'000'000, true);
+    }
+    for (std::size_t i = 0; i < 40'000; ++i) {
+        b.add(Builder::kShown, numbered("f", i) + ".txt", 1, false);
+    }
+    return b.finish();
+}
+
+enum class Case { EqualFolders, HeavyTailedFiles, MillionNodes, FoldersAndTinyFiles };
 
 class Harness {
   public:
     explicit Harness(Case c) {
+        // As the window does: large toolkit buffers on huge pages.
+        use_toolkit_memory();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -121,7 +160,11 @@ class Harness {
             case Case::MillionNodes:
                 tab.tree = million_nodes();
                 break;
+            case Case::FoldersAndTinyFiles:
+                tab.tree = folders_and_tiny_files();
+                break;
         }
+        tab.current_node = Builder::kShown;
         relayout_treemap(tab, kView, now_);
         if (c == Case::MillionNodes) {
             // The 20 largest folders shown nested, the pointer inside the first of them.
@@ -151,9 +194,10 @@ class Harness {
 
     TabState& tab() { return app_->active(); }
     Instant& now() { return now_; }
+    ImVec2& pointer() { return pointer_; }
 
-    // One whole frame of the view; returns the vertices drawn.
-    std::size_t frame() {
+    // One whole frame of the view in `view`; returns the vertices drawn.
+    std::size_t frame(Rect view = kView) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = pointer_;
         Frame f;
@@ -166,7 +210,7 @@ class Harness {
         ImGui::Begin("host", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
         ImGui::PopStyleVar();
-        treemap_view(*app_, kView, f);
+        treemap_view(*app_, view, f);
         ImGui::End();
         ImGui::Render();
         std::size_t vertices = 0;
@@ -184,12 +228,14 @@ class Harness {
     ImVec2 pointer_;
 };
 
-// Runs `body` per iteration and reports the median against a 16 ms frame.
-template <class Body>
-void measure(benchmark::State& state, Body body) {
+// Runs `body` per iteration (after the untimed `prepare`) and reports the median against a 16 ms
+// frame, the slowest call, and the vertices and cells of the last call.
+template <class Prepare, class Body>
+void measure(benchmark::State& state, Harness* h, Prepare prepare, Body body) {
     std::vector<double> ms;
     double vertices = 0;
     for (auto _ : state) {
+        prepare();
         const auto start = std::chrono::steady_clock::now();
         vertices = static_cast<double>(body());
         ms.push_back(
@@ -198,14 +244,24 @@ void measure(benchmark::State& state, Body body) {
     }
     std::sort(ms.begin(), ms.end());
     state.counters["frame_ratio"] = ms.empty() ? 0.0 : ms[ms.size() / 2] / 16.0;
+    state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
     if (vertices > 0) {
         state.counters["vertices"] = vertices;
     }
+    if (h != nullptr) {
+        state.counters["cells"] = static_cast<double>(h->tab().treemap_items.size());
+    }
+}
+
+template <class Body>
+void measure(benchmark::State& state, Harness* h, Body body) {
+    measure(
+        state, h, [] {}, body);
 }
 
 void BM_FreshRelayout(benchmark::State& state) {
     Harness h(static_cast<Case>(state.range(0)));
-    measure(state, [&] {
+    measure(state, &h, [&] {
         h.tab().treemap_structure.reset();
         relayout_treemap(h.tab(), kView, h.now());
         return std::size_t{0};
@@ -214,28 +270,112 @@ void BM_FreshRelayout(benchmark::State& state) {
 
 void BM_ReusedRelayout(benchmark::State& state) {
     Harness h(static_cast<Case>(state.range(0)));
-    measure(state, [&] {
+    measure(state, &h, [&] {
         relayout_treemap(h.tab(), Rect{0, 0, 1900, 1080}, h.now());
         return std::size_t{0};
     });
 }
 
+// The pointer rests on a cell whose highlight has finished fading in.
 void BM_StillFrame(benchmark::State& state) {
     Harness h(static_cast<Case>(state.range(0)));
     h.frame();
-    measure(state, [&] {
+    h.now() += milliseconds(600);
+    h.frame();
+    measure(state, &h, [&] {
         h.now() += milliseconds(16);
         return h.frame();
     });
 }
 
+// The pointer moves 5 px a frame along a line, so most frames hover another cell.
+void BM_HoverFrame(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    h.frame();
+    const ImVec2 start = h.pointer();
+    int step = 0;
+    measure(state, &h, [&] {
+        h.now() += milliseconds(16);
+        ++step;
+        h.pointer() = ImVec2(start.x + static_cast<float>(5 * (step % 200)), start.y);
+        return h.frame();
+    });
+}
+
+// A live resize: the view 3 px narrower every frame, from 1920 down to 1620 px and over again.
+void BM_ResizeFrame(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    h.frame();
+    int step = 0;
+    measure(state, &h, [&] {
+        h.now() += milliseconds(16);
+        ++step;
+        const Rect view{kView.min_x, kView.min_y,
+                        kView.max_x - static_cast<float>(3 * (step % 100)), kView.max_y};
+        return h.frame(view);
+    });
+}
+
+// A double click's zoom from the shown folder's cell under the root: each iteration is one frame
+// 16 ms after the last, so the rectangle advances, every frame lays out again and the moved cells
+// start their glides. Going back and the root's frame between zooms are not timed. The first zoom
+// of the process (the first time its buffers grow to tens of thousands of cells) is played before
+// the timed ones and reported apart, as `first_zoom_max_ms`.
+void BM_ZoomSteps(benchmark::State& state) {
+    Harness h(static_cast<Case>(state.range(0)));
+    constexpr int kFramesPerZoom = 32;
+    int frame_in_zoom = kFramesPerZoom;
+    auto prepare = [&] {
+        if (frame_in_zoom < kFramesPerZoom) {
+            return;
+        }
+        TabState& tab = h.tab();
+        if (tab.current_node != 0) {
+            tab.go_back(h.now());
+            if (tab.current_node != 0) {
+                tab.current_node = 0;
+                tab.invalidate_layout(h.now());
+            }
+        }
+        h.now() += milliseconds(16);
+        h.frame();
+        std::optional<Rect> cell;
+        for (const TreemapItem& item : tab.treemap_items) {
+            if (item.id == Builder::kShown) {
+                cell = item.rect;
+            }
+        }
+        if (cell) {
+            tab.zoom_into_dir(Builder::kShown, *cell, kView, h.now());
+        }
+        frame_in_zoom = 0;
+    };
+    auto step = [&] {
+        ++frame_in_zoom;
+        h.now() += milliseconds(16);
+        return h.frame();
+    };
+    double first_max = 0;
+    for (int i = 0; i < kFramesPerZoom; ++i) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        first_max = std::max(first_max, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+    }
+    measure(state, &h, prepare, step);
+    state.counters["first_zoom_max_ms"] = first_max;
+}
+
+// One instant of a zoom replayed: the rectangle stays where it is.
 void BM_ZoomFrame(benchmark::State& state) {
     Harness h(static_cast<Case>(state.range(0)));
     h.frame();
-    measure(state, [&] {
+    measure(state, &h, [&] {
         h.now() += milliseconds(1);
-        h.tab().zoom =
-            ZoomAnimation{Rect{800, 400, 1000, 600}, kView, 0, 0, h.now() - milliseconds(100)};
+        h.tab().zoom = ZoomAnimation{Rect{800, 400, 1000, 600}, kView, Builder::kShown,
+                                     Builder::kShown, h.now() - milliseconds(100)};
         return h.frame();
     });
 }
@@ -245,18 +385,25 @@ void BM_ScanningFrame(benchmark::State& state) {
     h.tab().scanning = true;
     h.tab().scan_started = h.now();
     h.tab().root_path = std::filesystem::path("/data/scan");
-    measure(state, [&] {
+    measure(state, &h, [&] {
         h.now() += milliseconds(600);
         h.tab().relayout_due = true;
         return h.frame();
     });
 }
 
-#define TREEMAP_CASES ->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(15)
+#define TREEMAP_CASES \
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(15)
+// Two whole zooms per run.
+#define ZOOM_CASES ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(64)
+#define FRAME_CASES ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(60)
 
 BENCHMARK(BM_FreshRelayout) TREEMAP_CASES;
 BENCHMARK(BM_ReusedRelayout) TREEMAP_CASES;
-BENCHMARK(BM_StillFrame) TREEMAP_CASES;
+BENCHMARK(BM_StillFrame) FRAME_CASES;
+BENCHMARK(BM_HoverFrame) FRAME_CASES;
+BENCHMARK(BM_ResizeFrame) FRAME_CASES;
+BENCHMARK(BM_ZoomSteps) ZOOM_CASES;
 BENCHMARK(BM_ZoomFrame) TREEMAP_CASES;
 BENCHMARK(BM_ScanningFrame) TREEMAP_CASES;
 

@@ -12,13 +12,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$repo/build-bench}
-BENCH_DIR=${BENCH_DIR:-/tmp/moss-bench}
-REPS=${REPS:-5}
-FILES=${FILES:-1000000}
-DIRS=${DIRS:-100000}
-SEED=${SEED:-20261214}
-MOSS_TIMEOUT=${MOSS_TIMEOUT:-600}
+source "$repo/bench/scripts/bench_settings.sh"
 HUGE_FILES=${HUGE_FILES:-1000000}
 
 build=1

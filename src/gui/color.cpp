@@ -31,7 +31,7 @@ Color32 Color32::from_rgba_unmultiplied(std::uint8_t r, std::uint8_t g, std::uin
     return Color32{premultiply(r, a), premultiply(g, a), premultiply(b, a), a};
 }
 
-ImU32 to_imgui(Color32 color) {
+ImU32 to_imgui_translucent(Color32 color) {
     return IM_COL32(unpremultiply(color.r, color.a), unpremultiply(color.g, color.a),
                     unpremultiply(color.b, color.a), color.a);
 }

@@ -31,7 +31,11 @@ struct Color32 {
 };
 
 // The toolkit blends straight alpha, so the channels are divided back out here.
-ImU32 to_imgui(Color32 color);
+ImU32 to_imgui_translucent(Color32 color);
+inline ImU32 to_imgui(Color32 color) {
+    // Opaque colours, nearly all of them, need no division; tens of thousands are asked a frame.
+    return color.a == 255 ? IM_COL32(color.r, color.g, color.b, 255) : to_imgui_translucent(color);
+}
 
 // The colour's straight channels with a new alpha, as the toolkit wants it.
 ImU32 to_imgui_with_alpha(Color32 opaque, std::uint8_t alpha);

@@ -181,8 +181,9 @@ void App::update(Frame& frame) {
         theme_dirty = false;
     }
     // 2. Scan events of every scanning tab.
+    bool events_waiting = false;
     for (TabState& tab : tabs) {
-        drain_tab_events(tab, frame.now);
+        events_waiting = drain_tab_events(tab, frame.now) || events_waiting;
     }
     // 3. The active tab's finished scan, or the start folder that could not be scanned.
     report_finished_scan(*this, was_scanning, frame.now);
@@ -228,6 +229,11 @@ void App::update(Frame& frame) {
     // 14. The next repaint, 15. the window geometry.
     request_repaint(*this, toasts_remain, frame);
     request_settling_frame(*this, tabs_before, active_before, frame);
+    if (events_waiting) {
+        // A channel still holds events after this frame's share: take the next share at once
+        // instead of after the scan's 100 ms, or the window falls behind a fast scan.
+        frame.repaint.request_now();
+    }
     copy_window_geometry(frame.geometry, config.window_state);
     apply_layers(frame);
 }

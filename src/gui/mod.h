@@ -21,6 +21,7 @@
 #include "gui/node_actions.h"
 #include "gui/palette.h"
 #include "gui/state.h"
+#include "gui/sunburst/legend_model.h"
 #include "gui/tabs.h"
 #include "gui/texture.h"
 #include "gui/toasts.h"
@@ -86,6 +87,8 @@ struct App {
     std::function<void()> wake_ui = [] {};
     // Clipboard, file manager and trash for the context menu; tests stand in for them.
     DesktopServices desktop = system_desktop();
+    // The sunburst legend's rows of this frame, kept so that their buffer is reused.
+    std::vector<LegendItem> legend_items;
     // Writes the settings file (the legend does it on every size change); tests count instead.
     std::function<void(const Config&)> save_config = [](const Config& config) {
         (void)config.save();

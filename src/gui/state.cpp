@@ -342,6 +342,9 @@ void TabState::set_hover(NodeIndex node, bool hovered, Instant now) {
 }
 
 HoverFade TabState::hover_fade(NodeIndex node, bool hovered, Instant now) const {
+    if (hover_states.empty()) {
+        return {};  // asked for every painted cell; most frames nothing fades
+    }
     const auto found = hover_states.find(node);
     if (found == hover_states.end()) {
         return {};
@@ -367,6 +370,9 @@ void TabState::prune_hover_states(Instant now) {
 }
 
 Rect TabState::animated_rect(NodeIndex node, Rect target, Instant now) const {
+    if (rect_animations.empty()) {
+        return target;
+    }
     const auto found = rect_animations.find(node);
     if (found == rect_animations.end()) {
         return target;
@@ -382,9 +388,9 @@ Rect TabState::animated_rect(NodeIndex node, Rect target, Instant now) const {
                 from.max_x + (to.max_x - from.max_x) * e, from.max_y + (to.max_y - from.max_y) * e};
 }
 
-void drain_tab_events(TabState& tab, TabState::Instant now) {
+bool drain_tab_events(TabState& tab, TabState::Instant now) {
     if (!tab.scanning || !tab.scan) {
-        return;
+        return false;
     }
     const DrainOutcome outcome =
         drain_scan_events(tab.scan->events, tab.scan_id, tab.tree, tab.skipped, tab.root_path);
@@ -401,6 +407,7 @@ void drain_tab_events(TabState& tab, TabState::Instant now) {
         tab.scanning = false;
         tab.scan_finished = now;
     }
+    return tab.scanning && outcome.capped;
 }
 
 std::filesystem::path node_full_path(const TabState& tab, NodeIndex index) {

@@ -13,6 +13,7 @@
 
 #include "gui/borrow_cell.h"
 #include "gui/clock.h"
+#include "gui/id_map.h"
 #include "gui/tab_records.h"
 #include "gui/treemap/treemap_records.h"
 #include "scanner/filesystem_info.h"
@@ -84,8 +85,9 @@ struct TabState {
     std::unordered_set<NodeIndex> expanded_dirs;
     std::unordered_set<NodeIndex> expanded_others;
     std::unordered_map<NodeIndex, HoverState> hover_states;
-    std::unordered_map<NodeIndex, RectAnimation> rect_animations;
-    std::unordered_map<NodeIndex, Rect> previous_rects;
+    // Tens of thousands of cells may move at once: flat maps that keep their table.
+    IdMap<RectAnimation> rect_animations;
+    IdMap<Rect> previous_rects;
     std::optional<Instant> relayout_started;
     std::vector<TreemapItem> treemap_items;
     std::optional<TreemapStructure> treemap_structure;
@@ -170,8 +172,9 @@ struct TabState {
 };
 
 // Applies up to 50,000 of the tab's waiting events to its tree; never waits. Only a scanning tab
-// with a handle is drained. `now` stamps the end of the scan.
-void drain_tab_events(TabState& tab, TabState::Instant now);
+// with a handle is drained. `now` stamps the end of the scan. True when the tab still scans and
+// stopped at the cap, so more events are likely waiting.
+bool drain_tab_events(TabState& tab, TabState::Instant now);
 
 // The node's absolute path, from the tab's root path.
 std::filesystem::path node_full_path(const TabState& tab, NodeIndex index);

@@ -2,9 +2,9 @@
 
 namespace moss {
 
-Result<void, std::string> OutputBuffer::write(const void* data, std::size_t size) {
+Result<void, std::string> OutputBuffer::write_through(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
-    if (buffer_.size() + size > kCapacity) {
+    if (used_ + size > kCapacity) {
         if (auto flushed = flush(); !flushed) {
             return flushed;
         }
@@ -12,16 +12,17 @@ Result<void, std::string> OutputBuffer::write(const void* data, std::size_t size
     if (size >= kCapacity) {
         return sink_(bytes, size);
     }
-    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    std::memcpy(buffer_.data() + used_, bytes, size);
+    used_ += size;
     return {};
 }
 
 Result<void, std::string> OutputBuffer::flush() {
-    if (buffer_.empty()) {
+    if (used_ == 0) {
         return {};
     }
-    auto written = sink_(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    auto written = sink_(buffer_.data(), used_);
+    used_ = 0;
     return written;
 }
 

@@ -51,6 +51,7 @@ DrainOutcome drain_scan_events(Receiver<ScanEvent>& events, std::uint64_t scan_i
             }
         }
     }
+    out.capped = out.applied >= max_events;
     return out;
 }
 

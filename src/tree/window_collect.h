@@ -21,6 +21,7 @@ struct DrainOutcome {
     bool finished = false;      // Finished was among them
     bool disconnected = false;  // every sender is gone and nothing is left
     bool added_nodes = false;   // a NewDir, Skipped or File was applied
+    bool capped = false;        // stopped at `max_events`: more may be waiting
 };
 
 // Never waits. Events of another scan id are dropped and do not count toward `max_events`.

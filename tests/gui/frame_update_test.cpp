@@ -12,6 +12,7 @@
 #include "gui/header_actions.h"
 #include "gui/intake.h"
 #include "gui/tab_bar_actions.h"
+#include "tree/event_support.h"
 
 namespace moss {
 namespace {
@@ -130,6 +131,31 @@ TEST_F(FrameUpdate, RepaintFollowsScansToastsAndTheOverlay) {
 
     app->history_open = true;
     EXPECT_TRUE(run_frame(*app, Clock::now()).repaint.now);
+}
+
+TEST_F(FrameUpdate, AFrameThatLeavesEventsWaitingAsksForTheNextAtOnce) {
+    auto app = make_app();
+    // A background tab scans from a hand-fed channel holding more than a frame's share.
+    TabState& tab = app->tabs[0];
+    tab.start_scan(data_.path(), Clock::now(), std::chrono::system_clock::now());
+    auto [tx, rx] = make_channel<ScanEvent>();
+    tab.scan->events = std::move(rx);
+    tx.send(test::new_dir(tab.scan_id, 0, NO_PARENT, "root"));
+    for (NodeIndex i = 1; i < 70'000; ++i) {
+        tx.send(test::file(tab.scan_id, i, 0, "f", 1));
+    }
+    ASSERT_TRUE(add_tab(app->tabs, app->active_tab, Clock::now()));
+
+    const Frame behind = run_frame(*app, Clock::now());
+    EXPECT_TRUE(behind.repaint.now);
+    EXPECT_EQ(app->tabs[0].tree.size(), 50'000u);
+    // Caught up: back to the scan's 100 ms.
+    const Frame caught_up = run_frame(*app, Clock::now());
+    EXPECT_FALSE(caught_up.repaint.now);
+    ASSERT_TRUE(caught_up.repaint.after);
+    EXPECT_EQ(*caught_up.repaint.after, std::chrono::milliseconds(100));
+    EXPECT_EQ(app->tabs[0].tree.size(), 70'000u);
+    EXPECT_TRUE(app->tabs[0].scanning);
 }
 
 TEST_F(FrameUpdate, TabBarActions) {

@@ -46,14 +46,15 @@ TEST(DrainTabEvents, FiftyThousandPerFrameAndOtherScansIgnored) {
     fed.tx.send(finished(7));
 
     fed.tab.dirty = false;
-    drain_tab_events(fed.tab, T0);
+    // True while a frame's share ran out before the channel did.
+    EXPECT_TRUE(drain_tab_events(fed.tab, T0));
     EXPECT_EQ(fed.tab.tree.size(), 50'000u);
     EXPECT_TRUE(fed.tab.scanning);
     EXPECT_TRUE(fed.tab.relayout_due);
     EXPECT_FALSE(fed.tab.dirty);
-    drain_tab_events(fed.tab, T0);
+    EXPECT_TRUE(drain_tab_events(fed.tab, T0));
     EXPECT_EQ(fed.tab.tree.size(), 100'000u);
-    drain_tab_events(fed.tab, T0 + std::chrono::seconds(1));
+    EXPECT_FALSE(drain_tab_events(fed.tab, T0 + std::chrono::seconds(1)));
     EXPECT_FALSE(fed.tab.scanning);
     EXPECT_EQ(fed.tab.scan_finished, T0 + std::chrono::seconds(1));
     EXPECT_TRUE(fed.tab.dirty);
@@ -62,11 +63,30 @@ TEST(DrainTabEvents, FiftyThousandPerFrameAndOtherScansIgnored) {
     EXPECT_TRUE(fed.tab.scan.has_value());  // the tab keeps its handle until it drops it
 }
 
+TEST(DrainTabEvents, ExactlyAFramesShareThenTheEnd) {
+    // The share runs out with the channel: one more frame finds it empty and says so.
+    FedTab fed(4);
+    fed.tx.send(new_dir(4, 0, NO_PARENT, "root"));
+    for (NodeIndex i = 1; i < 50'000; ++i) {
+        fed.tx.send(file(4, i, 0, "f", 1));
+    }
+    EXPECT_TRUE(drain_tab_events(fed.tab, T0));
+    EXPECT_FALSE(drain_tab_events(fed.tab, T0));
+    EXPECT_TRUE(fed.tab.scanning);
+    // A share that ends the scan asks for nothing more, however full it was.
+    for (NodeIndex i = 50'000; i < 99'999; ++i) {
+        fed.tx.send(file(4, i, 0, "f", 1));
+    }
+    fed.tx.send(finished(4));
+    EXPECT_FALSE(drain_tab_events(fed.tab, T0));
+    EXPECT_FALSE(fed.tab.scanning);
+}
+
 TEST(DrainTabEvents, TabNotScanningIsLeftAlone) {
     FedTab fed(3);
     fed.tx.send(new_dir(3, 0, NO_PARENT, "root"));
     fed.tab.scanning = false;
-    drain_tab_events(fed.tab, T0);
+    EXPECT_FALSE(drain_tab_events(fed.tab, T0));
     EXPECT_TRUE(fed.tab.tree.empty());
     fed.tab.scanning = true;
     fed.tab.scan.reset();

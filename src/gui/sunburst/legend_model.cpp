@@ -36,13 +36,14 @@ bool legend_shown(const Tree& tree, NodeIndex shown, SizeMode mode) {
     return folder.has_children() && !folder.children().empty() && node_value(folder, mode) != 0;
 }
 
-std::optional<std::vector<LegendItem>> legend_items(const Tree& tree, NodeIndex shown,
-                                                    SizeMode mode) {
+bool legend_items(const Tree& tree, NodeIndex shown, SizeMode mode,
+                  std::vector<LegendItem>& items) {
+    items.clear();
     if (!legend_shown(tree, shown, mode)) {
-        return std::nullopt;
+        return false;
     }
     const ChildList children = tree.node(shown).children();
-    std::vector<LegendItem> items;
+    items.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
         const std::uint32_t id = children[i];
         if (!tree.contains(id)) {
@@ -55,7 +56,7 @@ std::optional<std::vector<LegendItem>> legend_items(const Tree& tree, NodeIndex 
         }
         items.push_back(LegendItem{size, static_cast<std::uint32_t>(i), child.is_dir(), id});
     }
-    return items;
+    return true;
 }
 
 void order_legend_rows(std::vector<LegendItem>& items, std::size_t first, std::size_t end) {
@@ -91,15 +92,15 @@ LegendEntry legend_entry(const Tree& tree, const LegendItem& item, double total)
 
 std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,
                                                        SizeMode mode) {
-    std::optional<std::vector<LegendItem>> items = legend_items(tree, shown, mode);
-    if (!items) {
+    std::vector<LegendItem> items;
+    if (!legend_items(tree, shown, mode, items)) {
         return std::nullopt;
     }
-    order_legend_rows(*items, 0, items->size());
-    const double total = legend_share_total(tree, shown, mode, *items);
+    order_legend_rows(items, 0, items.size());
+    const double total = legend_share_total(tree, shown, mode, items);
     std::vector<LegendEntry> entries;
-    entries.reserve(items->size());
-    for (const LegendItem& item : *items) {
+    entries.reserve(items.size());
+    for (const LegendItem& item : items) {
         entries.push_back(legend_entry(tree, item, total));
     }
     return entries;

@@ -39,11 +39,12 @@ struct LegendItem {
     NodeIndex node = 0;
 };
 
-// The shown folder's listed children (in a tree, named, value not 0), in child-list order. None
-// when there is no legend: the node is not in the tree, is a file, has no children or has a
-// value of 0.
-std::optional<std::vector<LegendItem>> legend_items(const Tree& tree, NodeIndex shown,
-                                                    SizeMode mode);
+// Puts the shown folder's listed children (in a tree, named, value not 0) into `items`, in
+// child-list order, replacing what it held; the caller keeps the buffer from frame to frame, so
+// a folder of many children does not cost a fresh allocation every frame. False (and `items`
+// empty) when there is no legend: the node is not in the tree, is a file, has no children or
+// has a value of 0.
+bool legend_items(const Tree& tree, NodeIndex shown, SizeMode mode, std::vector<LegendItem>& items);
 
 // Puts the rows [first, end) of the largest-first order (equal sizes in child-list order, as a
 // stable sort gives) at their places; the other items are left in some order. Linear in the

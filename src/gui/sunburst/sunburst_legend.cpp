@@ -100,12 +100,11 @@ LegendHandles legend_handles(App& app, Rect view) {
 
 void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& handles) {
     TabState& tab = app.active();
-    std::optional<std::vector<LegendItem>> items =
-        legend_items(tab.tree, tab.current_node, tab.size_mode);
-    if (!items) {
+    std::vector<LegendItem>& items = app.legend_items;
+    if (!legend_items(tab.tree, tab.current_node, tab.size_mode, items)) {
         return;
     }
-    const double total = legend_share_total(tab.tree, tab.current_node, tab.size_mode, *items);
+    const double total = legend_share_total(tab.tree, tab.current_node, tab.size_mode, items);
     const Palette palette = current_palette(app.installed_palette);
     const Translations& texts = current_translations(app.language);
     const FontSet* fonts = frame.fonts;
@@ -117,8 +116,8 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
 
     const LegendSize size = legend_size_in_use(app.config.legend_size);
     const Rect panel = legend_panel(view, size, tab.legend_offset);
-    const LegendList list = legend_list(panel, items->size(), tab.legend_scroll);
-    order_legend_rows(*items, list.first, list.end);
+    const LegendList list = legend_list(panel, items.size(), tab.legend_scroll);
+    order_legend_rows(items, list.first, list.end);
     // Everything of the legend stays inside V, so it never covers the panels around the view.
     const Rect shown = intersect_rects(panel, view);
 
@@ -189,7 +188,7 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
             if (!row) {
                 continue;
             }
-            const LegendEntry entry = legend_entry(tab.tree, (*items)[j], total);
+            const LegendEntry entry = legend_entry(tab.tree, items[j], total);
             const Rect hit = intersect_rects(*row, area);
             bool hovered = false;
             if (!rect_is_empty(hit)) {

@@ -8,31 +8,10 @@
 
 namespace moss {
 
-Rect inner_rect(Rect c) {
-    return Rect{c.min_x + 2.0f, c.min_y + kHeaderHeight + 1.0f, c.max_x - 2.0f, c.max_y - 2.0f};
-}
-
-bool inner_usable(Rect inner) {
-    return inner.width() > 4.0f && inner.height() > 4.0f;
-}
-
-bool rect_at_least(Rect r, float side) {
-    return r.width() >= side && r.height() >= side;
-}
-
 float clamped_area(Rect r) {
     const float w = r.width() > 0.0f ? r.width() : 0.0f;
     const float h = r.height() > 0.0f ? r.height() : 0.0f;
     return w * h;
-}
-
-Rect lifted_rect(Rect c, float f, Rect bounds) {
-    Rect r{c.min_x - 2.0f * f, c.min_y - 4.0f * f, c.max_x + 2.0f * f, c.max_y};
-    r.min_x = std::max(r.min_x, bounds.min_x + 2.0f);
-    r.min_y = std::max(r.min_y, bounds.min_y + 2.0f);
-    r.max_x = std::min(r.max_x, bounds.max_x - 2.0f);
-    r.max_y = std::min(r.max_y, bounds.max_y - 2.0f);
-    return r;
 }
 
 std::vector<ShadowLayer> shadow_layers(Rect r, float f) {
@@ -56,19 +35,6 @@ std::vector<ShadowLayer> shadow_layers(Rect r, float f) {
                                      std::round(8.0f * t + 2.0f), a});
     }
     return layers;
-}
-
-DepthOutline depth_outline(std::uint64_t depth) {
-    switch (depth) {
-        case 0:
-            return {0x0F172A, 1.5f};
-        case 1:
-            return {0x3F4554, 1.0f};
-        case 2:
-            return {0x6F737F, 0.5f};
-        default:
-            return {0x9FA2A9, 0.25f};
-    }
 }
 
 float label_font_size(float width, float height) {

@@ -2,6 +2,7 @@
 // rectangle of an expanded folder and what text fits a cell. Pure.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,16 +19,29 @@ inline constexpr float kNestedFolderMinSide = 50.0f;
 inline constexpr float kNestedOtherMinSide = 30.0f;
 
 // (x0 + 2, y0 + 23, x1 − 2, y1 − 2): where an expanded cell's children go.
-Rect inner_rect(Rect cell);
+inline Rect inner_rect(Rect c) {
+    return Rect{c.min_x + 2.0f, c.min_y + kHeaderHeight + 1.0f, c.max_x - 2.0f, c.max_y - 2.0f};
+}
 // Both sides above 4 px.
-bool inner_usable(Rect inner);
+inline bool inner_usable(Rect inner) {
+    return inner.width() > 4.0f && inner.height() > 4.0f;
+}
 // Width and height at least `side` each.
-bool rect_at_least(Rect r, float side);
+inline bool rect_at_least(Rect r, float side) {
+    return r.width() >= side && r.height() >= side;
+}
 // Width × height with each side clamped at 0 (NaN counts as 0).
 float clamped_area(Rect r);
 
 // The cell grown 2f px sideways and 4f px upwards, kept 2 px inside `bounds`.
-Rect lifted_rect(Rect cell, float fast, Rect bounds);
+inline Rect lifted_rect(Rect c, float f, Rect bounds) {
+    Rect r{c.min_x - 2.0f * f, c.min_y - 4.0f * f, c.max_x + 2.0f * f, c.max_y};
+    r.min_x = std::max(r.min_x, bounds.min_x + 2.0f);
+    r.min_y = std::max(r.min_y, bounds.min_y + 2.0f);
+    r.max_x = std::min(r.max_x, bounds.max_x - 2.0f);
+    r.max_y = std::min(r.max_y, bounds.max_y - 2.0f);
+    return r;
+}
 
 struct ShadowLayer {
     Rect rect;
@@ -42,7 +56,18 @@ struct DepthOutline {
     std::uint32_t rgb = 0;
     float width = 0;
 };
-DepthOutline depth_outline(std::uint64_t depth);
+inline DepthOutline depth_outline(std::uint64_t depth) {
+    switch (depth) {
+        case 0:
+            return {0x0F172A, 1.5f};
+        case 1:
+            return {0x3F4554, 1.0f};
+        case 2:
+            return {0x6F737F, 0.5f};
+        default:
+            return {0x9FA2A9, 0.25f};
+    }
+}
 
 // Text size of a cell's size line from its shorter side.
 float label_font_size(float width, float height);

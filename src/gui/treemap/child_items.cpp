@@ -19,22 +19,65 @@ std::uint64_t saturate_to_u64(float value) {
     return static_cast<std::uint64_t>(value);
 }
 
+// A visible child with its folder flag, read once: folding asks for it again.
+struct VisibleChild {
+    ChildItem item;
+    bool is_dir = false;
+};
+
 struct Visible {
-    std::vector<ChildItem> items;
+    std::vector<VisibleChild> children;
     std::uint64_t total = 0;
 };
 
-Visible visible_with_total(const ChildSource& source, std::uint64_t node) {
-    Visible v;
-    v.items = visible_children(source, node);
-    for (const ChildItem& item : v.items) {
-        v.total = add_saturating(v.total, item.size);
+template <class Add>
+void each_visible_child(const ChildSource& source, std::uint64_t node, Add add) {
+    const Tree& tree = source.tree;
+    if (!tree.contains(node)) {
+        return;
     }
-    return v;
+    const NodeRef parent = tree[node];
+    if (parent.name().empty() || !parent.has_children()) {
+        return;
+    }
+    std::optional<LoweredPattern> include;
+    std::optional<LoweredPattern> exclude;
+    if (source.include_pattern) {
+        include.emplace(*source.include_pattern);
+    }
+    if (source.exclude_pattern) {
+        exclude.emplace(*source.exclude_pattern);
+    }
+    for (const std::uint32_t index : parent.children()) {
+        if (!tree.contains(index)) {
+            continue;
+        }
+        const NodeRef child = tree[index];
+        const std::string_view name = child.name();
+        if (name.empty()) {
+            continue;
+        }
+        const bool is_dir = child.is_dir();
+        if (!is_dir) {
+            if (!matches_file_category(source.category, name) ||
+                (include && !include->matches(name)) || (exclude && exclude->matches(name))) {
+                continue;
+            }
+        }
+        add(ChildItem{index, node_value(child, source.size_mode)}, is_dir);
+    }
 }
 
-bool is_folder(const Tree& tree, std::uint64_t id) {
-    return tree.contains(id) && tree[id].is_dir();
+Visible visible_with_total(const ChildSource& source, std::uint64_t node) {
+    Visible v;
+    if (source.tree.contains(node)) {
+        v.children.reserve(source.tree[node].children().size());
+    }
+    each_visible_child(source, node, [&v](ChildItem item, bool is_dir) {
+        v.total = add_saturating(v.total, item.size);
+        v.children.push_back(VisibleChild{item, is_dir});
+    });
+    return v;
 }
 
 }  // namespace
@@ -52,41 +95,7 @@ std::uint32_t area_bucket(float area) {
 
 std::vector<ChildItem> visible_children(const ChildSource& source, std::uint64_t node) {
     std::vector<ChildItem> out;
-    const Tree& tree = source.tree;
-    if (!tree.contains(node)) {
-        return out;
-    }
-    const NodeRef parent = tree[node];
-    if (parent.name().empty() || !parent.has_children()) {
-        return out;
-    }
-    std::optional<LoweredPattern> include;
-    std::optional<LoweredPattern> exclude;
-    if (source.include_pattern) {
-        include.emplace(*source.include_pattern);
-    }
-    if (source.exclude_pattern) {
-        exclude.emplace(*source.exclude_pattern);
-    }
-    const ChildList children = parent.children();
-    out.reserve(children.size());
-    for (const std::uint32_t index : children) {
-        if (!tree.contains(index)) {
-            continue;
-        }
-        const NodeRef child = tree[index];
-        const std::string_view name = child.name();
-        if (name.empty()) {
-            continue;
-        }
-        if (!child.is_dir()) {
-            if (!matches_file_category(source.category, name) ||
-                (include && !include->matches(name)) || (exclude && exclude->matches(name))) {
-                continue;
-            }
-        }
-        out.push_back(ChildItem{index, node_value(child, source.size_mode)});
-    }
+    each_visible_child(source, node, [&out](ChildItem item, bool) { out.push_back(item); });
     return out;
 }
 
@@ -99,18 +108,21 @@ std::uint64_t fold_limit(std::size_t visible_count, float area, std::uint64_t to
 }
 
 void sort_by_size_desc(std::vector<ChildItem>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ChildItem& a, const ChildItem& b) { return a.size > b.size; });
+    const auto larger = [](const ChildItem& a, const ChildItem& b) { return a.size > b.size; };
+    // Lists often come in order already (equal sizes, or a folder listed largest first).
+    if (!std::is_sorted(items.begin(), items.end(), larger)) {
+        std::stable_sort(items.begin(), items.end(), larger);
+    }
 }
 
 ChildItems fold_child_items(const ChildSource& source, std::uint64_t node, float area) {
-    Visible visible = visible_with_total(source, node);
-    const std::uint64_t limit = fold_limit(visible.items.size(), area, visible.total);
+    const Visible visible = visible_with_total(source, node);
+    const std::uint64_t limit = fold_limit(visible.children.size(), area, visible.total);
     ChildItems result;
-    result.items.reserve(visible.items.size() + 1);
+    result.items.reserve(visible.children.size() + 1);
     OtherSummary other;
-    for (const ChildItem& item : visible.items) {
-        if (item.size < limit && !is_folder(source.tree, item.id)) {
+    for (const auto& [item, is_dir] : visible.children) {
+        if (item.size < limit && !is_dir) {
             other.count += 1;
             other.size = add_saturating(other.size, item.size);
         } else {
@@ -126,11 +138,11 @@ ChildItems fold_child_items(const ChildSource& source, std::uint64_t node, float
 }
 
 OtherBlockFiles fold_other_block_files(const ChildSource& source, std::uint64_t node, float area) {
-    Visible visible = visible_with_total(source, node);
-    const std::uint64_t limit = fold_limit(visible.items.size(), area, visible.total);
+    const Visible visible = visible_with_total(source, node);
+    const std::uint64_t limit = fold_limit(visible.children.size(), area, visible.total);
     OtherBlockFiles files;
-    for (const ChildItem& item : visible.items) {
-        if (item.size < limit && !is_folder(source.tree, item.id)) {
+    for (const auto& [item, is_dir] : visible.children) {
+        if (item.size < limit && !is_dir) {
             files.push_back(item);
         }
     }

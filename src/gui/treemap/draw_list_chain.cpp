@@ -3,19 +3,6 @@
 #include <string>
 
 namespace moss {
-namespace {
-
-constexpr unsigned kIndexLimit = 1u << (8 * sizeof(ImDrawIdx));
-
-bool has_room(const ImDrawList* list, unsigned vertices) {
-    if (sizeof(ImDrawIdx) > 2 || (list->Flags & ImDrawListFlags_AllowVtxOffset) != 0) {
-        return true;
-    }
-    return list->_VtxCurrentIdx + vertices < kIndexLimit;
-}
-
-}  // namespace
-
 DrawListChain::DrawListChain(ImDrawList* first, Rect area, Rect clip, bool can_open_windows)
     : list_(first), area_(area), clip_(clip), can_open_windows_(can_open_windows) {
     list_->PushClipRect(ImVec2(clip_.min_x, clip_.min_y), ImVec2(clip_.max_x, clip_.max_y), true);
@@ -33,10 +20,22 @@ void DrawListChain::close_child() {
     }
 }
 
-ImDrawList* DrawListChain::reserve(unsigned vertices) {
-    if (has_room(list_, vertices)) {
-        return list_;
+void DrawListChain::expect(std::size_t vertices, std::size_t indices) {
+    // A list that must stay under the index limit never holds that many; leave it be.
+    if (sizeof(ImDrawIdx) == 2 && (list_->Flags & ImDrawListFlags_AllowVtxOffset) == 0) {
+        return;
     }
+    auto grow = [](auto& buffer, std::size_t more) {
+        const std::size_t need = static_cast<std::size_t>(buffer.Size) + more;
+        if (need > static_cast<std::size_t>(buffer.Capacity) && need < (std::size_t{1} << 30)) {
+            buffer.reserve(static_cast<int>(need + need / 4));
+        }
+    };
+    grow(list_->VtxBuffer, vertices);
+    grow(list_->IdxBuffer, indices);
+}
+
+ImDrawList* DrawListChain::next_list() {
     if (!can_open_windows_) {
         return nullptr;
     }

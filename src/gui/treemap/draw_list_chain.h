@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <cstddef>
+
 #include "gui/tab_records.h"
 
 namespace moss {
@@ -21,13 +23,23 @@ class DrawListChain {
     DrawListChain(const DrawListChain&) = delete;
     DrawListChain& operator=(const DrawListChain&) = delete;
 
-    // A list with room for `vertices` more, or null when there is none.
-    ImDrawList* reserve(unsigned vertices = kCellVertexHeadroom);
+    // A list with room for `vertices` more, or null when there is none. Asked once a cell.
+    ImDrawList* reserve(unsigned vertices = kCellVertexHeadroom) {
+        if (sizeof(ImDrawIdx) > 2 || (list_->Flags & ImDrawListFlags_AllowVtxOffset) != 0 ||
+            list_->_VtxCurrentIdx + vertices < (1u << 16)) {
+            return list_;
+        }
+        return next_list();
+    }
+    // Grows the list's buffers once for about this much more, instead of step by step while
+    // cells are painted (each step copies the buffers and faults in fresh pages).
+    void expect(std::size_t vertices, std::size_t indices);
     // The list painted last.
     ImDrawList* current() const { return list_; }
     int lists_opened() const { return opened_; }
 
   private:
+    ImDrawList* next_list();
     void close_child();
 
     ImDrawList* list_;

@@ -156,6 +156,8 @@ void treemap_scanning_view(TabState& tab, const Translations& texts, Rect area, 
     }
     {
         DrawListChain lists(ImGui::GetWindowDrawList(), area, area, true);
+        // A small cell draws a rounded fill (24 vertices, 102 indices) and an outline (8, 24).
+        lists.expect(tab.treemap_items.size() * 32, tab.treemap_items.size() * 126);
         std::string buffer;
         for (const TreemapItem& item : tab.treemap_items) {
             const Rect r = scanning_cell_rect(tab, item, frame.now);

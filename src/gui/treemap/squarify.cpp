@@ -115,11 +115,6 @@ bool at_least(float extent, float min_side) {
 
 }  // namespace
 
-bool rect_is_finite(Rect r) {
-    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
-           std::isfinite(r.max_y) && std::isfinite(r.width()) && std::isfinite(r.height());
-}
-
 std::vector<LayoutEntry> layout_entries(std::span<const ChildItem> items, Rect rect, float min_side,
                                         double& kept_total) {
     std::vector<LayoutEntry> kept;

@@ -2,6 +2,7 @@
 // minimum side dropped (the Other item excepted). Pure functions.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,7 +45,10 @@ void place_row(std::span<const LayoutEntry> row, Rect strip, double row_total, b
                float min_side, std::vector<TreemapItem>& out);
 
 // All four coordinates and both sides are finite.
-bool rect_is_finite(Rect rect);
+inline bool rect_is_finite(Rect r) {
+    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
+           std::isfinite(r.max_y) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
 
 // Cuts the strip for a row holding `fraction` of the free rectangle; shrinks `free_rect`.
 Rect cut_strip(Rect& free_rect, float fraction, bool vertical);

@@ -1,7 +1,6 @@
 #include "gui/treemap/tab_treemap.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "gui/treemap/cell_geometry.h"
 #include "gui/treemap/squarify.h"
@@ -39,8 +38,10 @@ void start_move_animations(TabState& tab, const std::vector<TreemapItem>& previo
     if (previous.empty()) {
         return;
     }
-    std::unordered_map<NodeIndex, Rect> by_id;
+    IdMap<Rect> by_id;
     const std::vector<TreemapItem>& cells = tab.treemap_items;
+    // Grown once here rather than step by step while the cells go in.
+    tab.rect_animations.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const TreemapItem& item = cells[i];
         std::optional<Rect> old;
@@ -50,7 +51,9 @@ void start_move_animations(TabState& tab, const std::vector<TreemapItem>& previo
             if (by_id.empty()) {
                 by_id.reserve(previous.size());
                 for (const TreemapItem& p : previous) {
-                    by_id.emplace(p.id, p.rect);
+                    if (!by_id.contains(p.id)) {
+                        by_id[p.id] = p.rect;
+                    }
                 }
             }
             if (const auto it = by_id.find(item.id); it != by_id.end()) {
@@ -117,6 +120,7 @@ void relayout_treemap(TabState& tab, Rect rect, Instant now) {
     if (tab.scanning) {
         // Cells glide from their previous places as a whole; no per-cell animations.
         tab.previous_rects.clear();
+        tab.previous_rects.reserve(tab.treemap_items.size());
         for (const TreemapItem& item : tab.treemap_items) {
             tab.previous_rects[item.id] = item.rect;
         }
@@ -140,8 +144,9 @@ void relayout_treemap(TabState& tab, Rect rect, Instant now) {
 }
 
 bool shows_nested_folder(const TabState& tab, NodeIndex node, Rect cell) {
-    return is_folder(tab, node) && tab.expanded_dirs.contains(node) &&
-           rect_at_least(cell, kNestedFolderMinSide);
+    // Cheapest test first: it is asked for every painted cell.
+    return rect_at_least(cell, kNestedFolderMinSide) && tab.expanded_dirs.contains(node) &&
+           is_folder(tab, node);
 }
 
 bool shows_expanded_other(const TabState& tab, NodeIndex folder, Rect cell) {

@@ -5,6 +5,7 @@
 
 #include "gui/palette.h"
 #include "gui/treemap/cell_geometry.h"
+#include "gui/treemap/cell_mesh.h"
 #include "gui/treemap/squarify.h"
 #include "gui/treemap/tab_treemap.h"
 #include "i18n/translations.h"
@@ -54,6 +55,9 @@ void fill_rect(ImDrawList* list, Rect r, Color32 c, float rounding) {
 }
 
 void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
+    if (!(fast > 0.01f)) {
+        return;  // the common case: no lift, no shadow
+    }
     for (const ShadowLayer& layer : shadow_layers(lifted, fast)) {
         list->AddRectFilled(v2(layer.rect.min_x, layer.rect.min_y),
                             v2(layer.rect.max_x, layer.rect.max_y), IM_COL32(0, 0, 0, layer.alpha),
@@ -63,7 +67,7 @@ void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
 
 void cushion(ImDrawList* list, Rect r, Color32 c) {
     if (is_tiny(r)) {
-        list->AddRectFilled(v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c));
+        add_square_fill(*list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c));
         return;
     }
     paint_cushion_rect(list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), c);
@@ -103,10 +107,14 @@ void paint_children(TreemapPainter& p, const std::vector<TreemapItem>& items, st
 }
 
 void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour, NodeRef node,
-                  std::uint64_t value) {
+                  SizeMode size_mode) {
     const float w = cell.width();
     const float h = cell.height();
-    const CellLabel label = plan_cell_label(w, h, node.name(), node.is_dir(), value);
+    if (!(w > 20.0f && h > 15.0f)) {
+        return;  // too small for any text
+    }
+    const CellLabel label =
+        plan_cell_label(w, h, node.name(), node.is_dir(), node_value(node, size_mode));
     const float cx = (cell.min_x + cell.max_x) / 2.0f;
     const float cy = (cell.min_y + cell.max_y) / 2.0f;
     const Color32 t = label_text_color(colour);
@@ -130,10 +138,6 @@ void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour
 
 }  // namespace
 
-Color32 scale_color(Color32 c, float factor) {
-    return Color32{channel(c.r * factor), channel(c.g * factor), channel(c.b * factor), 255};
-}
-
 float color_luminance(Color32 c) {
     return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f;
 }
@@ -155,8 +159,13 @@ void stroke_rect(ImDrawList* list, Rect r, Color32 color, float width, bool insi
         col = to_imgui_with_alpha(color, channel(255.0f * width));
     }
     const float d = inside ? stroke / 2.0f : -stroke / 2.0f;
-    list->AddRect(v2(r.min_x + d, r.min_y + d), v2(r.max_x - d, r.max_y - d), col,
-                  is_tiny(r) ? 0.0f : rounding, 0, stroke);
+    const ImVec2 min = v2(r.min_x + d, r.min_y + d);
+    const ImVec2 max = v2(r.max_x - d, r.max_y - d);
+    if (is_tiny(r) || rounding == 0.0f) {
+        add_square_outline(*list, min, max, col, stroke);
+    } else {
+        list->AddRect(min, max, col, rounding, 0, stroke);
+    }
 }
 
 ImFont* treemap_font(const FontSet* fonts, float size, bool bold) {
@@ -193,7 +202,8 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
         return;
     }
     const NodeRef node = tab.tree[id];
-    if (node.name().empty()) {
+    const std::string_view name = node.name();
+    if (name.empty()) {
         return;  // removed since the layout was made
     }
     ImDrawList* list = p.lists.reserve();
@@ -203,10 +213,12 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
     const bool hovered = tab.treemap_hover && tab.treemap_hover->node == id;
     const bool nested = shows_nested_folder(tab, id, rect);
 
-    Color32 colour =
-        depth_color(color_category_color(file_color_category(node.name(), node.is_dir())), depth);
+    const bool is_dir = node.is_dir();
+    Color32 colour = depth_color(color_category_color(file_color_category(name, is_dir)), depth);
     const HoverFade fade = tab.hover_fade(id, hovered, p.now);
-    colour = lighten(colour, std::clamp(fade.slow, 0.0f, 1.0f));
+    if (fade.slow > 0.0f) {
+        colour = lighten(colour, std::min(fade.slow, 1.0f));
+    }
     if (tab.treemap_hover && !hovered) {
         colour = scale_color(colour, 0.7f);
     }
@@ -214,7 +226,6 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
     const Color32 outline_colour = Color32::hex(outline.rgb);
     const Rect r = lifted_rect(rect, fade.fast, bounds);
     paint_shadow(list, r, fade.fast);
-    const std::uint64_t value = node_value(node, tab.size_mode);
 
     if (!nested) {
         cushion(list, r, colour);
@@ -222,11 +233,12 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
         if (hovered) {
             stroke_rect(list, r, kHoverOutline, 2.0f, false);
         }
-        plain_labels(p, list, rect, colour, node, value);
-        if (node.is_dir() && node.state() == NodeState::Kind::Pending) {
+        plain_labels(p, list, rect, colour, node, tab.size_mode);
+        const NodeState::Kind state = node.state();
+        if (is_dir && state == NodeState::Kind::Pending) {
             list->AddCircleFilled(v2(rect.max_x - 12.0f, rect.max_y - 12.0f), 4.0f,
                                   to_imgui(kPendingMarker));
-        } else if (node.state() == NodeState::Kind::Error) {
+        } else if (state == NodeState::Kind::Error) {
             list->AddCircleFilled(v2(rect.max_x - 12.0f, rect.max_y - 12.0f), 6.0f,
                                   to_imgui(kErrorMarker));
         }
@@ -240,8 +252,8 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
         stroke_rect(list, r, kHoverOutline, 2.0f, false);
     }
     const std::size_t budget = static_cast<std::size_t>(std::max(0.0f, r.width() / 8.0f));
-    const std::string_view title = truncate_with_ellipsis(node.name(), budget, p.cut_buffer);
-    header_texts(p, list, r, colour, title, format_size(value));
+    const std::string_view title = truncate_with_ellipsis(name, budget, p.cut_buffer);
+    header_texts(p, list, r, colour, title, format_size(node_value(node, tab.size_mode)));
     if (node.state() == NodeState::Kind::Pending) {
         list->AddCircleFilled(v2(r.max_x - 8.0f, r.min_y + 11.0f), 3.0f, to_imgui(kPendingMarker));
     }

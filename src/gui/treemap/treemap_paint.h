@@ -2,6 +2,7 @@
 // blocks (collapsed, or expanded into their files).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -41,8 +42,14 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
 void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIndex parent,
                        Rect bounds);
 
-// Colour helpers shared with the scanning view.
-Color32 scale_color(Color32 c, float factor);
+// Colour helpers shared with the scanning view: each channel times `factor`, clamped to 0–255
+// and truncated.
+inline Color32 scale_color(Color32 c, float factor) {
+    auto one = [factor](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(v * factor, 0.0f, 255.0f));
+    };
+    return Color32{one(c.r), one(c.g), one(c.b), 255};
+}
 float color_luminance(Color32 c);
 // Text colour on a cell: black on light colours, white on dark ones; and the size-line colour.
 Color32 label_text_color(Color32 cell);

@@ -184,9 +184,12 @@ void treemap_view(App& app, Rect area, Frame& frame) {
 
     {
         DrawListChain lists(ImGui::GetWindowDrawList(), area, clip, true);
+        // A small cell draws a fill (4 vertices, 6 indices) and a fringed outline (16, 72).
+        lists.expect(tab.treemap_items.size() * 20, tab.treemap_items.size() * 78);
         TreemapPainter painter{tab, lists, frame.fonts, now, {}};
         const std::optional<std::size_t> lifted = lifted_item(tab, tab.treemap_hover);
-        const std::vector<TreemapItem> items = tab.treemap_items;
+        // Painting reads the tab and never changes its cells.
+        const std::vector<TreemapItem>& items = tab.treemap_items;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (lifted && *lifted == i) {
                 continue;
@@ -202,13 +205,10 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    for (auto it = tab.rect_animations.begin(); it != tab.rect_animations.end();) {
-        if (elapsed_ms(it->second.started, now) < 200.0f) {
-            frame.repaint.request_now();
-            ++it;
-        } else {
-            it = tab.rect_animations.erase(it);
-        }
+    tab.rect_animations.erase_if(
+        [now](const auto& entry) { return elapsed_ms(entry.second.started, now) >= 200.0f; });
+    if (!tab.rect_animations.empty()) {
+        frame.repaint.request_now();
     }
 
     if (show_node_context_menu(app, area, frame)) {

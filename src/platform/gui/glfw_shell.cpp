@@ -19,6 +19,7 @@
 #include "platform/gui/keep_libraries.h"
 #include "platform/gui/logical_key.h"
 #include "platform/gui/svg_raster.h"
+#include "platform/gui/toolkit_memory.h"
 
 namespace moss {
 
@@ -273,6 +274,7 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
     glfwShowWindow(handle);
 
     IMGUI_CHECKVERSION();
+    use_toolkit_memory();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     // Nothing of the toolkit's own state is kept between runs.

@@ -1,0 +1,11 @@
+// Memory for the toolkit: its draw lists grow to tens of megabytes when a view paints tens of
+// thousands of cells, and fresh pages cost a fault each. Large blocks come from huge pages.
+#pragma once
+
+namespace moss {
+
+// Makes the toolkit allocate through huge-page blocks for large buffers and the heap for the
+// rest. Call before the toolkit's context is created; it stays in effect for the process.
+void use_toolkit_memory();
+
+}  // namespace moss
