@@ -4,6 +4,7 @@
 // end does.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -74,10 +75,30 @@ class Fifo {
         return value;
     }
 
-    // Moves up to `max` values to the end of `out`, oldest first.
-    void take(std::vector<T>& out, std::size_t max) {
-        for (std::size_t n = 0; n < max && size_ > 0; ++n) {
-            out.push_back(pop_front());
+    // Takes up to `max` values, oldest first, as whole segments (the first `offset` values of
+    // the first one already taken) and, last, a segment of the values that fill up to `max`.
+    // Only those are moved one by one, so that a receiver taking a share holds the lock about
+    // as briefly as one taking everything, and the senders are not held up.
+    void take_front(Segments& segments, std::size_t& offset, std::size_t max) {
+        offset = offset_;
+        std::size_t taken = 0;
+        while (!segments_.empty() && segments_.front().size() - offset_ <= max - taken) {
+            taken += segments_.front().size() - offset_;
+            segments.push_back(std::move(segments_.front()));
+            segments_.pop_front();
+            offset_ = 0;
+        }
+        size_ -= taken;
+        if (taken < max && size_ > 0) {
+            if (segments.empty()) {
+                offset = 0;
+            }
+            std::vector<T>& rest = segments.emplace_back();
+            rest.reserve(std::min(max - taken, size_));
+            while (taken < max && size_ > 0) {
+                rest.push_back(pop_front());
+                ++taken;
+            }
         }
     }
 
@@ -319,13 +340,13 @@ class Receiver {
         if (!wait_locked(lock, deadline)) {
             return core_->senders == 0 ? RecvStatus::Disconnected : RecvStatus::Timeout;
         }
-        if (core_->items.size() > max) {
-            core_->items.take(out, max);
-            return RecvStatus::Ok;
-        }
         typename detail::Fifo<T>::Segments segments;
         std::size_t offset = 0;
-        core_->items.take_all(segments, offset);
+        if (core_->items.size() > max) {
+            core_->items.take_front(segments, offset, max);
+        } else {
+            core_->items.take_all(segments, offset);
+        }
         lock.unlock();
         for (auto& segment : segments) {
             for (std::size_t i = offset; i < segment.size(); ++i) {

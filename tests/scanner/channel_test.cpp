@@ -108,5 +108,42 @@ TEST(Channel, ManyProducersManyConsumersLoseNothing) {
     EXPECT_EQ(sums[0] + sums[1] + sums[2], 4LL * PER * (PER + 1) / 2);
 }
 
+// A receiver taking shares gets every value once and in order, whatever the mix of single sends,
+// small batches (copied into the tail) and large ones (queued whole) and wherever a share ends.
+TEST(Channel, SharesOfAnyLengthKeepOrderAcrossBatches) {
+    auto [tx, rx] = make_channel<int>();
+    int next = 0;
+    for (const int length : {1, 5, 40, 1, 300, 64, 2, 1000, 33, 7}) {
+        std::vector<int> batch;
+        for (int i = 0; i < length; ++i) {
+            batch.push_back(next++);
+        }
+        if (length == 1) {
+            tx.send(batch.front());
+        } else {
+            tx.send_batch(batch);
+        }
+    }
+    tx.reset();
+    std::vector<int> got;
+    std::size_t share = 1;
+    for (;;) {
+        std::vector<int> batch;
+        const RecvStatus status = rx.recv_batch_until(Clock::time_point::min(), batch, share);
+        if (status != RecvStatus::Ok) {
+            EXPECT_EQ(status, RecvStatus::Disconnected);
+            break;
+        }
+        ASSERT_LE(batch.size(), share);
+        ASSERT_FALSE(batch.empty());
+        got.insert(got.end(), batch.begin(), batch.end());
+        share = share * 3 % 97 + 1;  // lengths that land inside, on and across segment ends
+    }
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(next));
+    for (int i = 0; i < next; ++i) {
+        ASSERT_EQ(got[i], i);
+    }
+}
+
 }  // namespace
 }  // namespace moss
