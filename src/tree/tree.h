@@ -94,6 +94,14 @@ class NodeRef {
     NodeIndex index_;
 };
 
+// One child of a folder as a chart sizes it.
+struct ChildFacts {
+    NodeIndex index = 0;
+    std::uint64_t value = 0;  // size or size on disk, by the mode asked for
+    bool is_dir = false;
+    bool named = false;  // a node whose name is gone was removed
+};
+
 class Tree {
   public:
     // Largest arena this layout can hold; ids at or beyond it are refused.
@@ -145,6 +153,9 @@ class Tree {
     void remove_child(NodeIndex parent, NodeIndex child);
 
     // ---- queries ----
+    // Appends the facts of each child of `node` inside the arena, in children order: one pass
+    // over the records, for the tens of thousands of children a chart sizes in a frame.
+    void child_facts(NodeIndex node, SizeMode mode, std::vector<ChildFacts>& out) const;
     std::optional<NodeRef> root_node() const;
     std::uint64_t total_size() const;
     std::uint64_t total_disk_size() const;
