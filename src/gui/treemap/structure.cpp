@@ -9,6 +9,19 @@
 
 namespace moss {
 
+bool in_recorded_order(const TreemapStructure& structure, std::span<const ChildItem> items) {
+    std::size_t position = 0;
+    for (const TreemapRow& row : structure.rows) {
+        for (const std::uint64_t id : row.ids) {
+            if (position >= items.size() || items[position].id != id) {
+                return false;
+            }
+            ++position;
+        }
+    }
+    return position == items.size();
+}
+
 float rect_aspect(Rect rect) {
     const float height = rect.height();
     return height > 0.0f ? rect.width() / height : 1.0f;
@@ -25,13 +38,17 @@ TreemapStructure make_treemap_structure(std::vector<TreemapRow> rows,
 
 bool structure_fits(const TreemapStructure& structure, std::span<const ChildItem> items,
                     Rect rect) {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(items.size());
-    for (const ChildItem& item : items) {
-        ids.push_back(item.id);
-    }
-    if (child_ids_fingerprint(ids) != structure.ids_fingerprint) {
-        return false;
+    // Children in the very order the rows recorded them are the same set; only another order
+    // needs the fingerprint.
+    if (!in_recorded_order(structure, items)) {
+        std::vector<std::uint64_t> ids;
+        ids.reserve(items.size());
+        for (const ChildItem& item : items) {
+            ids.push_back(item.id);
+        }
+        if (child_ids_fingerprint(ids) != structure.ids_fingerprint) {
+            return false;
+        }
     }
     if (!(structure.aspect > 0.0f)) {
         return true;
@@ -49,18 +66,7 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
     }
     // Usually the children come in the order the rows recorded them: then sizes are read by
     // position, and a map is built only when the order changed.
-    std::size_t position = 0;
-    bool in_order = true;
-    for (const TreemapRow& row : structure.rows) {
-        for (const std::uint64_t id : row.ids) {
-            if (!in_order || position >= items.size() || items[position].id != id) {
-                in_order = false;
-                break;
-            }
-            ++position;
-        }
-    }
-    in_order = in_order && position == items.size();
+    const bool in_order = in_recorded_order(structure, items);
     std::unordered_map<std::uint64_t, double> sizes;
     if (!in_order) {
         sizes.reserve(items.size());
@@ -77,12 +83,17 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
         return it == sizes.end() ? std::nullopt : std::optional<double>(it->second);
     };
     double remaining = 0;
-    for (const TreemapRow& row : structure.rows) {
-        for (const std::uint64_t id : row.ids) {
-            remaining += size_of(id).value_or(0.0);
+    if (in_order) {
+        for (const ChildItem& item : items) {
+            remaining += static_cast<double>(item.size);
+        }
+    } else {
+        for (const TreemapRow& row : structure.rows) {
+            for (const std::uint64_t id : row.ids) {
+                remaining += size_of(id).value_or(0.0);
+            }
         }
     }
-    next = 0;
     if (!(remaining > 0)) {
         return cells;
     }
