@@ -102,6 +102,12 @@ struct ChildFacts {
     bool named = false;  // a node whose name is gone was removed
 };
 
+// What a folder's children add up to, read in one pass over their records.
+struct ChildValues {
+    double sum = 0.0;           // of the named children, without a ceiling
+    std::uint64_t largest = 0;  // the largest value of any child inside the arena
+};
+
 class Tree {
   public:
     // Largest arena this layout can hold; ids at or beyond it are refused.
@@ -156,6 +162,8 @@ class Tree {
     // Appends the facts of each child of `node` inside the arena, in children order: one pass
     // over the records, for the tens of thousands of children a chart sizes in a frame.
     void child_facts(NodeIndex node, SizeMode mode, std::vector<ChildFacts>& out) const;
+    // The sum and the largest of the children's values (see children_value_sum).
+    ChildValues child_values(ChildList children, SizeMode mode) const;
     std::optional<NodeRef> root_node() const;
     std::uint64_t total_size() const;
     std::uint64_t total_disk_size() const;

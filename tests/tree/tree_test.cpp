@@ -109,6 +109,15 @@ TEST(Tree, ChildFactsReadEachChildInOrder) {
     tree.child_facts(1, SizeMode::FileSize, facts);   // a file has no children
     tree.child_facts(99, SizeMode::FileSize, facts);  // outside the arena
     EXPECT_TRUE(facts.empty());
+
+    // The sum counts named children only; the largest is any child's.
+    const ChildValues values = tree.child_values(tree.node(0).children(), SizeMode::DiskSize);
+    EXPECT_EQ(values.sum, 4096.0 + 8.0);
+    EXPECT_EQ(values.largest, 4096u);
+    tree.set_name(1, "");
+    const ChildValues unnamed = tree.child_values(tree.node(0).children(), SizeMode::FileSize);
+    EXPECT_EQ(unnamed.sum, 7.0);
+    EXPECT_EQ(unnamed.largest, 10u);
 }
 
 TEST(Tree, CopiesAreIndependent) {
