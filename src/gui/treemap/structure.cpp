@@ -9,6 +9,19 @@
 
 namespace moss {
 
+namespace {
+
+// Summed in the children's order, as the rows list them.
+double sum_of_sizes(std::span<const ChildItem> items) {
+    double sum = 0;
+    for (const ChildItem& item : items) {
+        sum += static_cast<double>(item.size);
+    }
+    return sum;
+}
+
+}  // namespace
+
 bool in_recorded_order(const TreemapStructure& structure, std::span<const ChildItem> items) {
     std::size_t position = 0;
     for (const TreemapRow& row : structure.rows) {
@@ -74,40 +87,45 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
             sizes.emplace(item.id, static_cast<double>(item.size));
         }
     }
-    std::size_t next = 0;
-    auto size_of = [&](std::uint64_t id) -> std::optional<double> {
-        if (in_order) {
-            return static_cast<double>(items[next++].size);
-        }
+    auto size_of = [&sizes](std::uint64_t id) -> std::optional<double> {
         const auto it = sizes.find(id);
         return it == sizes.end() ? std::nullopt : std::optional<double>(it->second);
     };
-    double remaining = 0;
-    if (in_order) {
-        for (const ChildItem& item : items) {
-            remaining += static_cast<double>(item.size);
-        }
-    } else {
+    const double total = in_order ? sum_of_sizes(items) : [&] {
+        double sum = 0;
         for (const TreemapRow& row : structure.rows) {
             for (const std::uint64_t id : row.ids) {
-                remaining += size_of(id).value_or(0.0);
+                sum += size_of(id).value_or(0.0);
             }
         }
-    }
-    if (!(remaining > 0)) {
+        return sum;
+    }();
+    if (!(total > 0)) {
         return cells;
     }
+    double remaining = total;
     cells.reserve(items.size());
     Rect free_rect = rect;
     std::vector<LayoutEntry> entries;
+    std::size_t next = 0;  // the next item, in order
     for (const TreemapRow& row : structure.rows) {
         double row_total = 0;
         entries.clear();
-        for (const std::uint64_t id : row.ids) {
-            if (const std::optional<double> size = size_of(id)) {
-                row_total += *size;
-                if (*size > 0) {
-                    entries.push_back(LayoutEntry{id, *size});
+        if (in_order) {
+            for (const std::uint64_t id : row.ids) {
+                const double size = static_cast<double>(items[next++].size);
+                row_total += size;
+                if (size > 0) {
+                    entries.push_back(LayoutEntry{id, size});
+                }
+            }
+        } else {
+            for (const std::uint64_t id : row.ids) {
+                if (const std::optional<double> size = size_of(id)) {
+                    row_total += *size;
+                    if (*size > 0) {
+                        entries.push_back(LayoutEntry{id, *size});
+                    }
                 }
             }
         }
