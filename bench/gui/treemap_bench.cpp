@@ -380,13 +380,18 @@ void BM_ZoomFrame(benchmark::State& state) {
     });
 }
 
+// Frames of a running scan as the window paints them: one every 100 ms (its repaint while no
+// input arrives), with scan events arriving for every frame, so the layout is made again at most
+// every 500 ms and the frames between glide the cells from their previous places. The slowest
+// frame (`max_ms`) is one that lays out again.
 void BM_ScanningFrame(benchmark::State& state) {
     Harness h(static_cast<Case>(state.range(0)));
     h.tab().scanning = true;
     h.tab().scan_started = h.now();
     h.tab().root_path = std::filesystem::path("/data/scan");
+    h.frame();
     measure(state, &h, [&] {
-        h.now() += milliseconds(600);
+        h.now() += milliseconds(100);
         h.tab().relayout_due = true;
         return h.frame();
     });
@@ -405,6 +410,6 @@ BENCHMARK(BM_HoverFrame) FRAME_CASES;
 BENCHMARK(BM_ResizeFrame) FRAME_CASES;
 BENCHMARK(BM_ZoomSteps) ZOOM_CASES;
 BENCHMARK(BM_ZoomFrame) TREEMAP_CASES;
-BENCHMARK(BM_ScanningFrame) TREEMAP_CASES;
+BENCHMARK(BM_ScanningFrame) FRAME_CASES;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <string>
 
+#include "gui/treemap/cell_mesh.h"
 #include "util/text_case.h"
 
 namespace moss {
@@ -226,7 +227,7 @@ void paint_cushion_rect(ImDrawList* painter, ImVec2 min, ImVec2 max, Color32 bas
     const float width = max.x - min.x;
     const float height = max.y - min.y;
     if (width < 20.0f || height < 20.0f) {
-        painter->AddRectFilled(min, max, to_imgui(base), 2.0f);
+        add_rounded_fill(*painter, min, max, to_imgui(base), 2.0f);
         return;
     }
     const CushionColors colors = cushion_colors(base);

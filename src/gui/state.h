@@ -87,6 +87,8 @@ struct TabState {
     std::unordered_map<NodeIndex, HoverState> hover_states;
     // Tens of thousands of cells may move at once: flat maps that keep their table.
     IdMap<RectAnimation> rect_animations;
+    // No entry of `rect_animations` started before this; it is swept only once this one ends.
+    Instant oldest_rect_animation{};
     IdMap<Rect> previous_rects;
     std::optional<Instant> relayout_started;
     std::vector<TreemapItem> treemap_items;

@@ -22,6 +22,9 @@ class OutputBuffer {
     // A saved scan is written a field at a time, millions of them: the common case, a field that
     // fits, stays inline.
     Result<void, std::string> write(const void* data, std::size_t size) {
+        if (size == 0) {
+            return {};  // an empty field (a removed node's name) may come without any bytes
+        }
         if (size < kCapacity - used_) {
             std::memcpy(buffer_.data() + used_, data, size);
             used_ += size;

@@ -140,6 +140,22 @@ void Tree::make_room(NodeIndex index) {
     }
 }
 
+void Tree::child_facts(NodeIndex node, SizeMode mode, std::vector<ChildFacts>& out) const {
+    if (!contains(node)) {
+        return;
+    }
+    const ChildList children = NodeRef(*this, node).children();
+    out.reserve(out.size() + children.size());
+    for (const std::uint32_t index : children) {
+        if (!contains(index)) {
+            continue;
+        }
+        const Record& r = rec(index);
+        out.push_back(ChildFacts{index, mode == SizeMode::FileSize ? r.size : r.disk_size,
+                                 (flags_of(r.packed) & FLAG_DIR) != 0, name_len_of(r.packed) != 0});
+    }
+}
+
 NodeRef Tree::node(NodeIndex index) const {
     assert(contains(index) && "Check Tree::contains(index) before reading a node");
     return NodeRef(*this, index);

@@ -94,6 +94,20 @@ class NodeRef {
     NodeIndex index_;
 };
 
+// One child of a folder as a chart sizes it.
+struct ChildFacts {
+    NodeIndex index = 0;
+    std::uint64_t value = 0;  // size or size on disk, by the mode asked for
+    bool is_dir = false;
+    bool named = false;  // a node whose name is gone was removed
+};
+
+// What a folder's children add up to, read in one pass over their records.
+struct ChildValues {
+    double sum = 0.0;           // of the named children, without a ceiling
+    std::uint64_t largest = 0;  // the largest value of any child inside the arena
+};
+
 class Tree {
   public:
     // Largest arena this layout can hold; ids at or beyond it are refused.
@@ -145,6 +159,11 @@ class Tree {
     void remove_child(NodeIndex parent, NodeIndex child);
 
     // ---- queries ----
+    // Appends the facts of each child of `node` inside the arena, in children order: one pass
+    // over the records, for the tens of thousands of children a chart sizes in a frame.
+    void child_facts(NodeIndex node, SizeMode mode, std::vector<ChildFacts>& out) const;
+    // The sum and the largest of the children's values (see children_value_sum).
+    ChildValues child_values(ChildList children, SizeMode mode) const;
     std::optional<NodeRef> root_node() const;
     std::uint64_t total_size() const;
     std::uint64_t total_disk_size() const;

@@ -13,18 +13,7 @@ std::uint64_t node_value(NodeRef node, SizeMode mode) {
 }
 
 double children_value_sum(const Tree& tree, ChildList children, SizeMode mode) {
-    double sum = 0.0;
-    for (const std::uint32_t id : children) {
-        if (!tree.contains(id)) {
-            continue;
-        }
-        const NodeRef child = tree.node(id);
-        const std::uint64_t value = node_value(child, mode);
-        if (value != 0 && !child.name().empty()) {
-            sum += static_cast<double>(value);
-        }
-    }
-    return sum;
+    return tree.child_values(children, mode).sum;
 }
 
 double share_total(std::uint64_t own_value, double children_sum) {
@@ -32,6 +21,22 @@ double share_total(std::uint64_t own_value, double children_sum) {
 }
 
 using namespace tree_layout;
+
+ChildValues Tree::child_values(ChildList children, SizeMode mode) const {
+    ChildValues values;
+    for (const std::uint32_t id : children) {
+        if (!contains(id)) {
+            continue;
+        }
+        const Record& r = rec(id);
+        const std::uint64_t value = mode == SizeMode::FileSize ? r.size : r.disk_size;
+        values.largest = std::max(values.largest, value);
+        if (value != 0 && name_len_of(r.packed) != 0) {
+            values.sum += static_cast<double>(value);
+        }
+    }
+    return values;
+}
 
 std::optional<NodeRef> Tree::root_node() const {
     // A tree read from a damaged file may name a root outside the arena: treat it as empty.

@@ -147,5 +147,61 @@ TEST_F(CellMesh, FillsMatchTheToolkitsRectangles) {
     expect_same(ours, theirs);
 }
 
+TEST_F(CellMesh, RoundedFillsMatchTheToolkitsRectangles) {
+    struct Case {
+        ImVec2 min, max;
+        float rounding;
+    };
+    // A scanning cell of a wide folder (the radius fitted down to 1.4), radii from the fit's
+    // half-pixel edge to large ones (other arc steps), a radius fitted below half a pixel (still
+    // arcs) and below nothing (bare corners), a rounding that is none at all, and odd positions.
+    const Case cases[] = {
+        {{10, 20}, {14.8f, 27.2f}, 2.0f},
+        {{100.3f, 50.6f}, {125.9f, 61.1f}, 2.0f},
+        {{0.75f, 0.75f}, {3.75f, 9.1f}, 2.0f},
+        {{5, 5}, {7.9f, 30}, 2.0f},
+        {{5, 5}, {6, 6}, 2.0f},
+        {{-1, -2}, {799, 601}, 2.0f},
+        {{33.3f, 44.4f}, {239.9f, 147.1f}, 8.0f},
+        {{33.3f, 44.4f}, {239.9f, 147.1f}, 3.0f},
+        {{10, 10}, {300, 200}, 40.0f},
+        {{10, 20}, {14.8f, 27.2f}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min.x << "," << c.min.y << " " << c.max.x << ","
+                                          << c.max.y << " rounding " << c.rounding);
+        const ImU32 col = IM_COL32(59, 130, 246, 255);
+        const Mesh ours =
+            appended([&](ImDrawList& l) { add_rounded_fill(l, c.min, c.max, col, c.rounding); });
+        const Mesh theirs =
+            appended([&](ImDrawList& l) { l.AddRectFilled(c.min, c.max, col, c.rounding); });
+        ASSERT_FALSE(theirs.vertices.empty());
+        expect_same(ours, theirs);
+    }
+    // Indices count from a vertex offset started by the reservation.
+    flags_on_ = ImDrawListFlags_AllowVtxOffset;
+    const auto ours = appended(
+        [](ImDrawList& l) {
+            add_rounded_fill(l, ImVec2(3, 4), ImVec2(9, 12), IM_COL32_BLACK, 2.0f);
+        },
+        65532);
+    const auto theirs = appended(
+        [](ImDrawList& l) { l.AddRectFilled(ImVec2(3, 4), ImVec2(9, 12), IM_COL32_BLACK, 2.0f); },
+        65532);
+    expect_same(ours, theirs);
+    EXPECT_LT(ours.current_index, 100u);
+    // Without anti-aliased fills, and with no alpha, the toolkit's own stands.
+    flags_off_ = ImDrawListFlags_AntiAliasedFill;
+    expect_same(appended([](ImDrawList& l) {
+                    add_rounded_fill(l, ImVec2(3, 4), ImVec2(9, 12), IM_COL32_BLACK, 2.0f);
+                }),
+                appended([](ImDrawList& l) {
+                    l.AddRectFilled(ImVec2(3, 4), ImVec2(9, 12), IM_COL32_BLACK, 2.0f);
+                }));
+    EXPECT_TRUE(appended([](ImDrawList& l) {
+                    add_rounded_fill(l, ImVec2(3, 4), ImVec2(9, 12), IM_COL32(1, 2, 3, 0), 2.0f);
+                }).vertices.empty());
+}
+
 }  // namespace
 }  // namespace moss

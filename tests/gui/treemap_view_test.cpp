@@ -127,6 +127,30 @@ TEST_F(TreemapFrames, TooSmallOrBrokenAreasDrawNothing) {
     EXPECT_EQ(tab().laid_out_rect, (Rect{0, 0, 1000, 700}));
 }
 
+TEST_F(TreemapFrames, GlidesEndEachAtItsOwnTimeAndTheRepaintsWithThem) {
+    Fixture fx;
+    const NodeIndex a = fx.a;
+    use_tree(std::move(fx.t));
+    frame(T0);
+    // A narrower view moves every cell; a taller one later moves them again.
+    frame(T0 + milliseconds(10), {}, Rect{0, 0, 900, 700});
+    const std::size_t moved = tab().rect_animations.size();
+    ASSERT_GT(moved, 0u);
+    EXPECT_EQ(tab().rect_animations.at(a).started, T0 + milliseconds(10));
+    EXPECT_TRUE(frame(T0 + milliseconds(150), {}, Rect{0, 0, 900, 700}).repaint.now);
+    frame(T0 + milliseconds(160), {}, Rect{0, 0, 900, 500});
+    EXPECT_EQ(tab().rect_animations.at(a).started, T0 + milliseconds(160));
+    // The first glides are over at 210 ms; the second ones run until 360 ms.
+    EXPECT_TRUE(frame(T0 + milliseconds(215), {}, Rect{0, 0, 900, 500}).repaint.now);
+    EXPECT_FALSE(tab().rect_animations.empty());
+    for (const auto& [id, glide] : tab().rect_animations) {
+        EXPECT_EQ(glide.started, T0 + milliseconds(160));
+    }
+    const Frame last = frame(T0 + milliseconds(365), {}, Rect{0, 0, 900, 500});
+    EXPECT_TRUE(tab().rect_animations.empty());
+    EXPECT_FALSE(last.repaint.now);
+}
+
 TEST_F(TreemapFrames, HoverFollowsThePointerAndFolderWithoutChildrenHasNone) {
     Fixture fx;
     const NodeIndex a = fx.a;

@@ -60,6 +60,21 @@ TEST(OutputBuffer, PiecesOfEverySizeArriveInOrder) {
     }
 }
 
+TEST(OutputBuffer, AnEmptyFieldWithoutBytesWritesNothing) {
+    // A removed node's name is empty and has no bytes at all; a full buffer takes it too.
+    constexpr std::size_t K = OutputBuffer::kCapacity;
+    Recorder r;
+    OutputBuffer out(r.sink());
+    ASSERT_TRUE(out.write(nullptr, 0));
+    const std::string full = pattern(K - 1, 'a');
+    ASSERT_TRUE(out.write(full.data(), full.size()));
+    ASSERT_TRUE(out.write("b", 1));
+    ASSERT_TRUE(out.write(nullptr, 0));
+    ASSERT_TRUE(out.flush());
+    EXPECT_EQ(r.bytes, full + "b");
+    EXPECT_EQ(r.pieces, (std::vector<std::size_t>{K}));
+}
+
 TEST(OutputBuffer, ASinkFailureIsReportedWhereItHappens) {
     int calls = 0;
     OutputBuffer out([&calls](const char*, std::size_t) -> Result<void, std::string> {

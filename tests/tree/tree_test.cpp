@@ -79,6 +79,47 @@ TEST(Tree, IndexesBeyondAnyArenaStayOutOfRange) {
     EXPECT_FALSE(tree.contains(root.children()[0]));
 }
 
+TEST(Tree, ChildFactsReadEachChildInOrder) {
+    Tree tree;
+    // Children: a file, a folder, a removed file (no name), an index beyond the arena.
+    tree.push_node(folder("root", std::nullopt, {1, 2, 3, 9}));
+    tree.push_node(test::file_node("a.txt", 0, 10, 4096));
+    Node sub = folder("sub", 0, {});
+    sub.size = 7;
+    sub.disk_size = 8;
+    tree.push_node(sub);
+    tree.push_node(test::file_node("", 0, 5, 6));
+    std::vector<ChildFacts> facts{ChildFacts{42, 1, false, true}};  // appended to, not replaced
+    tree.child_facts(0, SizeMode::FileSize, facts);
+    ASSERT_EQ(facts.size(), 4u);
+    EXPECT_EQ(facts[0].index, 42u);
+    const auto same = [](const ChildFacts& f, NodeIndex index, std::uint64_t value, bool dir,
+                         bool named) {
+        return f.index == index && f.value == value && f.is_dir == dir && f.named == named;
+    };
+    EXPECT_TRUE(same(facts[1], 1, 10, false, true));
+    EXPECT_TRUE(same(facts[2], 2, 7, true, true));
+    EXPECT_TRUE(same(facts[3], 3, 5, false, false));
+    facts.clear();
+    tree.child_facts(0, SizeMode::DiskSize, facts);
+    ASSERT_EQ(facts.size(), 3u);
+    EXPECT_EQ(facts[0].value, 4096u);
+    EXPECT_EQ(facts[1].value, 8u);
+    facts.clear();
+    tree.child_facts(1, SizeMode::FileSize, facts);   // a file has no children
+    tree.child_facts(99, SizeMode::FileSize, facts);  // outside the arena
+    EXPECT_TRUE(facts.empty());
+
+    // The sum counts named children only; the largest is any child's.
+    const ChildValues values = tree.child_values(tree.node(0).children(), SizeMode::DiskSize);
+    EXPECT_EQ(values.sum, 4096.0 + 8.0);
+    EXPECT_EQ(values.largest, 4096u);
+    tree.set_name(1, "");
+    const ChildValues unnamed = tree.child_values(tree.node(0).children(), SizeMode::FileSize);
+    EXPECT_EQ(unnamed.sum, 7.0);
+    EXPECT_EQ(unnamed.largest, 10u);
+}
+
 TEST(Tree, CopiesAreIndependent) {
     Tree tree;
     tree.push_node(folder("root", std::nullopt, {}));

@@ -33,11 +33,15 @@ void layout_sunburst(const SunburstLayoutParams& params, const Tree& tree, Child
     std::vector<Placed> placed;
     // Children that add up to more than the folder (totals that saturated at 2^64 - 1) share its
     // span by their own sum instead: never more than the span in all, so a ring stays bounded.
-    const double children_sum = children_value_sum(tree, children, params.size_mode);
-    const float parent_f = children_sum > static_cast<double>(parent_value)
-                               ? static_cast<float>(children_sum)
+    const ChildValues values = tree.child_values(children, params.size_mode);
+    const float parent_f = values.sum > static_cast<double>(parent_value)
+                               ? static_cast<float>(values.sum)
                                : static_cast<float>(parent_value);
-    for (const std::uint32_t id : children) {
+    // A sweep grows with the value, so when the largest child's falls short of the smallest
+    // sweep every child's does: a folder of a million small files is not read twice.
+    const float largest_sweep = static_cast<float>(values.largest) / parent_f * sweep;
+    const bool any_fits = largest_sweep >= params.min_sweep || !std::isfinite(largest_sweep);
+    for (const std::uint32_t id : any_fits ? children : ChildList{}) {
         if (!tree.contains(id)) {
             continue;
         }

@@ -79,7 +79,110 @@ void write_indices(ImDrawList& list, const std::array<std::uint8_t, N>& offsets)
     list._IdxWritePtr = out + N;
 }
 
+// Points of one quarter arc, as the toolkit's fast arc walks its sample table from `first` to
+// `last` (in 48ths of a turn) with the step its segment count for the radius gives.
+ImVec2* arc_points(const ImDrawList& list, ImVec2 centre, float radius, int first, int last,
+                   ImVec2* out) {
+    constexpr int kSamples = IM_DRAWLIST_ARCFAST_SAMPLE_MAX;
+    int step = kSamples / list._CalcCircleAutoSegmentCount(radius);
+    step = ImClamp(step, 1, IM_DRAWLIST_ARCFAST_TABLE_SIZE / 4);
+    const int range = last - first;
+    const int next_step = step;
+    bool extra_last = false;
+    if (step > 1) {
+        const int overstep = range % step;
+        if (overstep > 0) {
+            extra_last = true;
+            if (range > 0) {
+                step -= (step - overstep) / 2;
+            }
+        }
+    }
+    const ImVec2* table = list._Data->ArcFastVtx;
+    int sample = first % kSamples;
+    for (int a = first; a <= last; a += step, sample += step, step = next_step) {
+        if (sample >= kSamples) {
+            sample -= kSamples;
+        }
+        const ImVec2 s = table[sample];
+        *out++ = ImVec2(centre.x + s.x * radius, centre.y + s.y * radius);
+    }
+    if (extra_last) {
+        const ImVec2 s = table[last % kSamples];
+        *out++ = ImVec2(centre.x + s.x * radius, centre.y + s.y * radius);
+    }
+    return out;
+}
+
 }  // namespace
+
+void add_rounded_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 col, float rounding) {
+    if ((col & IM_COL32_A_MASK) == 0) {
+        return;
+    }
+    if (rounding < 0.5f || (list.Flags & ImDrawListFlags_AntiAliasedFill) == 0) {
+        list.AddRectFilled(min, max, col, rounding);
+        return;
+    }
+    // The toolkit's path: the radius fitted to the rectangle, then four quarter arcs clockwise
+    // from the top left (or the bare corners when nothing is left of the radius).
+    float r = ImMin(rounding, ImFabs(max.x - min.x) * 0.5f - 1.0f);
+    r = ImMin(r, ImFabs(max.y - min.y) * 0.5f - 1.0f);
+    constexpr int kQuarter = IM_DRAWLIST_ARCFAST_SAMPLE_MAX / 4;
+    ImVec2 points[4 * (kQuarter + 2)];
+    ImVec2* end = points;
+    if (r <= 0.0f) {
+        *end++ = min;
+        *end++ = ImVec2(max.x, min.y);
+        *end++ = max;
+        *end++ = ImVec2(min.x, max.y);
+    } else {
+        end = arc_points(list, ImVec2(min.x + r, min.y + r), r, 2 * kQuarter, 3 * kQuarter, end);
+        end = arc_points(list, ImVec2(max.x - r, min.y + r), r, 3 * kQuarter, 4 * kQuarter, end);
+        end = arc_points(list, ImVec2(max.x - r, max.y - r), r, 0, kQuarter, end);
+        end = arc_points(list, ImVec2(min.x + r, max.y - r), r, kQuarter, 2 * kQuarter, end);
+    }
+    const int n = static_cast<int>(end - points);
+
+    // The toolkit's anti-aliased convex fill: an inner vertex and a clear outer one a point, the
+    // fill fanned from the first inner vertex, then a fringe quad a side.
+    list.PrimReserve((n - 2) * 3 + n * 6, n * 2);
+    const unsigned inner = list._VtxCurrentIdx;
+    const unsigned outer = inner + 1;
+    ImDrawIdx* idx = list._IdxWritePtr;
+    for (int i = 2; i < n; ++i) {
+        idx[0] = static_cast<ImDrawIdx>(inner);
+        idx[1] = static_cast<ImDrawIdx>(inner + ((i - 1) << 1));
+        idx[2] = static_cast<ImDrawIdx>(inner + (i << 1));
+        idx += 3;
+    }
+    ImVec2 normals[4 * (kQuarter + 2)];
+    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
+        normals[i0] = segment_normal(points[i0], points[i1]);
+    }
+    const float half_fringe = list._FringeScale * 0.5f;
+    const ImU32 clear = col & ~IM_COL32_A_MASK;
+    const ImVec2 uv = list._Data->TexUvWhitePixel;
+    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
+        ImVec2 m = miter(normals[i0], normals[i1]);
+        m.x *= half_fringe;
+        m.y *= half_fringe;
+        const ImVec2 p = points[i1];
+        write_vertex(list, ImVec2(p.x - m.x, p.y - m.y), uv, col);
+        write_vertex(list, ImVec2(p.x + m.x, p.y + m.y), uv, clear);
+        const unsigned a = static_cast<unsigned>(i1) << 1;
+        const unsigned b = static_cast<unsigned>(i0) << 1;
+        idx[0] = static_cast<ImDrawIdx>(inner + a);
+        idx[1] = static_cast<ImDrawIdx>(inner + b);
+        idx[2] = static_cast<ImDrawIdx>(outer + b);
+        idx[3] = static_cast<ImDrawIdx>(outer + b);
+        idx[4] = static_cast<ImDrawIdx>(outer + a);
+        idx[5] = static_cast<ImDrawIdx>(inner + a);
+        idx += 6;
+    }
+    list._IdxWritePtr = idx;
+    list._VtxCurrentIdx += static_cast<unsigned>(n * 2);
+}
 
 void add_square_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 col) {
     if ((col & IM_COL32_A_MASK) == 0) {

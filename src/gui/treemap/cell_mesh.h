@@ -10,6 +10,10 @@ namespace moss {
 // As AddRectFilled(min, max, col) with no rounding.
 void add_square_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 col);
 
+// As AddRectFilled(min, max, col, rounding) with all four corners rounded: the toolkit's arc
+// points and its anti-aliased convex fill, without its path buffer and general polygon code.
+void add_rounded_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 col, float rounding);
+
 // As AddRect(min, max, col, 0, 0, thickness): the anti-aliased ring the toolkit strokes along the
 // rectangle inset by half a pixel (its fringe fading out on both sides), or its plain quads when
 // the list draws without anti-aliased lines.

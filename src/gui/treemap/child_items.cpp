@@ -19,26 +19,21 @@ std::uint64_t saturate_to_u64(float value) {
     return static_cast<std::uint64_t>(value);
 }
 
-// A visible child with its folder flag, read once: folding asks for it again.
-struct VisibleChild {
-    ChildItem item;
-    bool is_dir = false;
-};
-
+// The children that pass the filters, with their folder flags (folding asks for them again).
 struct Visible {
-    std::vector<VisibleChild> children;
+    std::vector<ChildFacts> children;
     std::uint64_t total = 0;
 };
 
-template <class Add>
-void each_visible_child(const ChildSource& source, std::uint64_t node, Add add) {
+Visible visible_with_total(const ChildSource& source, std::uint64_t node) {
+    Visible v;
     const Tree& tree = source.tree;
     if (!tree.contains(node)) {
-        return;
+        return v;
     }
     const NodeRef parent = tree[node];
     if (parent.name().empty() || !parent.has_children()) {
-        return;
+        return v;
     }
     std::optional<LoweredPattern> include;
     std::optional<LoweredPattern> exclude;
@@ -48,35 +43,25 @@ void each_visible_child(const ChildSource& source, std::uint64_t node, Add add) 
     if (source.exclude_pattern) {
         exclude.emplace(*source.exclude_pattern);
     }
-    for (const std::uint32_t index : parent.children()) {
-        if (!tree.contains(index)) {
-            continue;
+    // Only a filter reads a file's name; without one a child's record says all.
+    const bool filtered = source.category != FileCategory::All || include || exclude;
+    tree.child_facts(node, source.size_mode, v.children);
+    std::size_t kept = 0;
+    for (const ChildFacts& child : v.children) {
+        if (!child.named) {
+            continue;  // removed
         }
-        const NodeRef child = tree[index];
-        const std::string_view name = child.name();
-        if (name.empty()) {
-            continue;
-        }
-        const bool is_dir = child.is_dir();
-        if (!is_dir) {
+        if (!child.is_dir && filtered) {
+            const std::string_view name = tree[child.index].name();
             if (!matches_file_category(source.category, name) ||
                 (include && !include->matches(name)) || (exclude && exclude->matches(name))) {
                 continue;
             }
         }
-        add(ChildItem{index, node_value(child, source.size_mode)}, is_dir);
+        v.total = add_saturating(v.total, child.value);
+        v.children[kept++] = child;
     }
-}
-
-Visible visible_with_total(const ChildSource& source, std::uint64_t node) {
-    Visible v;
-    if (source.tree.contains(node)) {
-        v.children.reserve(source.tree[node].children().size());
-    }
-    each_visible_child(source, node, [&v](ChildItem item, bool is_dir) {
-        v.total = add_saturating(v.total, item.size);
-        v.children.push_back(VisibleChild{item, is_dir});
-    });
+    v.children.resize(kept);
     return v;
 }
 
@@ -94,8 +79,12 @@ std::uint32_t area_bucket(float area) {
 }
 
 std::vector<ChildItem> visible_children(const ChildSource& source, std::uint64_t node) {
+    const Visible visible = visible_with_total(source, node);
     std::vector<ChildItem> out;
-    each_visible_child(source, node, [&out](ChildItem item, bool) { out.push_back(item); });
+    out.reserve(visible.children.size());
+    for (const ChildFacts& child : visible.children) {
+        out.push_back(ChildItem{child.index, child.value});
+    }
     return out;
 }
 
@@ -121,12 +110,12 @@ ChildItems fold_child_items(const ChildSource& source, std::uint64_t node, float
     ChildItems result;
     result.items.reserve(visible.children.size() + 1);
     OtherSummary other;
-    for (const auto& [item, is_dir] : visible.children) {
-        if (item.size < limit && !is_dir) {
+    for (const ChildFacts& child : visible.children) {
+        if (child.value < limit && !child.is_dir) {
             other.count += 1;
-            other.size = add_saturating(other.size, item.size);
+            other.size = add_saturating(other.size, child.value);
         } else {
-            result.items.push_back(item);
+            result.items.push_back(ChildItem{child.index, child.value});
         }
     }
     if (other.count > 0) {
@@ -141,9 +130,9 @@ OtherBlockFiles fold_other_block_files(const ChildSource& source, std::uint64_t 
     const Visible visible = visible_with_total(source, node);
     const std::uint64_t limit = fold_limit(visible.children.size(), area, visible.total);
     OtherBlockFiles files;
-    for (const auto& [item, is_dir] : visible.children) {
-        if (item.size < limit && !is_dir) {
-            files.push_back(item);
+    for (const ChildFacts& child : visible.children) {
+        if (child.value < limit && !child.is_dir) {
+            files.push_back(ChildItem{child.index, child.value});
         }
     }
     sort_by_size_desc(files);

@@ -50,7 +50,7 @@ void paint_cell(ImDrawList* list, const TabState& tab, const FontSet* fonts, Nod
         node = tab.tree[id];
         colour = color_category_color(file_color_category(node->name(), node->is_dir()));
     }
-    paint_cushion_rect(list, ImVec2(r.min_x, r.min_y), ImVec2(r.max_x, r.max_y), colour);
+    paint_cell_cushion(list, r, colour);
     stroke_rect(list, r, kCellOutline, 1.0f, true);
     if (!node) {
         return;
@@ -156,8 +156,8 @@ void treemap_scanning_view(TabState& tab, const Translations& texts, Rect area, 
     }
     {
         DrawListChain lists(ImGui::GetWindowDrawList(), area, area, true);
-        // A small cell draws a rounded fill (24 vertices, 102 indices) and an outline (8, 24).
-        lists.expect(tab.treemap_items.size() * 32, tab.treemap_items.size() * 126);
+        // A small cell draws a fill (4 vertices, 6 indices) and an outline (8, 24).
+        lists.expect(tab.treemap_items.size() * 12, tab.treemap_items.size() * 30);
         std::string buffer;
         for (const TreemapItem& item : tab.treemap_items) {
             const Rect r = scanning_cell_rect(tab, item, frame.now);

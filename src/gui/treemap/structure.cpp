@@ -9,6 +9,32 @@
 
 namespace moss {
 
+namespace {
+
+// Summed in the children's order, as the rows list them.
+double sum_of_sizes(std::span<const ChildItem> items) {
+    double sum = 0;
+    for (const ChildItem& item : items) {
+        sum += static_cast<double>(item.size);
+    }
+    return sum;
+}
+
+}  // namespace
+
+bool in_recorded_order(const TreemapStructure& structure, std::span<const ChildItem> items) {
+    std::size_t position = 0;
+    for (const TreemapRow& row : structure.rows) {
+        for (const std::uint64_t id : row.ids) {
+            if (position >= items.size() || items[position].id != id) {
+                return false;
+            }
+            ++position;
+        }
+    }
+    return position == items.size();
+}
+
 float rect_aspect(Rect rect) {
     const float height = rect.height();
     return height > 0.0f ? rect.width() / height : 1.0f;
@@ -25,13 +51,17 @@ TreemapStructure make_treemap_structure(std::vector<TreemapRow> rows,
 
 bool structure_fits(const TreemapStructure& structure, std::span<const ChildItem> items,
                     Rect rect) {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(items.size());
-    for (const ChildItem& item : items) {
-        ids.push_back(item.id);
-    }
-    if (child_ids_fingerprint(ids) != structure.ids_fingerprint) {
-        return false;
+    // Children in the very order the rows recorded them are the same set; only another order
+    // needs the fingerprint.
+    if (!in_recorded_order(structure, items)) {
+        std::vector<std::uint64_t> ids;
+        ids.reserve(items.size());
+        for (const ChildItem& item : items) {
+            ids.push_back(item.id);
+        }
+        if (child_ids_fingerprint(ids) != structure.ids_fingerprint) {
+            return false;
+        }
     }
     if (!(structure.aspect > 0.0f)) {
         return true;
@@ -49,18 +79,7 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
     }
     // Usually the children come in the order the rows recorded them: then sizes are read by
     // position, and a map is built only when the order changed.
-    std::size_t position = 0;
-    bool in_order = true;
-    for (const TreemapRow& row : structure.rows) {
-        for (const std::uint64_t id : row.ids) {
-            if (!in_order || position >= items.size() || items[position].id != id) {
-                in_order = false;
-                break;
-            }
-            ++position;
-        }
-    }
-    in_order = in_order && position == items.size();
+    const bool in_order = in_recorded_order(structure, items);
     std::unordered_map<std::uint64_t, double> sizes;
     if (!in_order) {
         sizes.reserve(items.size());
@@ -68,35 +87,45 @@ std::vector<TreemapItem> place_recorded_rows(const TreemapStructure& structure,
             sizes.emplace(item.id, static_cast<double>(item.size));
         }
     }
-    std::size_t next = 0;
-    auto size_of = [&](std::uint64_t id) -> std::optional<double> {
-        if (in_order) {
-            return static_cast<double>(items[next++].size);
-        }
+    auto size_of = [&sizes](std::uint64_t id) -> std::optional<double> {
         const auto it = sizes.find(id);
         return it == sizes.end() ? std::nullopt : std::optional<double>(it->second);
     };
-    double remaining = 0;
-    for (const TreemapRow& row : structure.rows) {
-        for (const std::uint64_t id : row.ids) {
-            remaining += size_of(id).value_or(0.0);
+    const double total = in_order ? sum_of_sizes(items) : [&] {
+        double sum = 0;
+        for (const TreemapRow& row : structure.rows) {
+            for (const std::uint64_t id : row.ids) {
+                sum += size_of(id).value_or(0.0);
+            }
         }
-    }
-    next = 0;
-    if (!(remaining > 0)) {
+        return sum;
+    }();
+    if (!(total > 0)) {
         return cells;
     }
+    double remaining = total;
     cells.reserve(items.size());
     Rect free_rect = rect;
     std::vector<LayoutEntry> entries;
+    std::size_t next = 0;  // the next item, in order
     for (const TreemapRow& row : structure.rows) {
         double row_total = 0;
         entries.clear();
-        for (const std::uint64_t id : row.ids) {
-            if (const std::optional<double> size = size_of(id)) {
-                row_total += *size;
-                if (*size > 0) {
-                    entries.push_back(LayoutEntry{id, *size});
+        if (in_order) {
+            for (const std::uint64_t id : row.ids) {
+                const double size = static_cast<double>(items[next++].size);
+                row_total += size;
+                if (size > 0) {
+                    entries.push_back(LayoutEntry{id, size});
+                }
+            }
+        } else {
+            for (const std::uint64_t id : row.ids) {
+                if (const std::optional<double> size = size_of(id)) {
+                    row_total += *size;
+                    if (*size > 0) {
+                        entries.push_back(LayoutEntry{id, *size});
+                    }
                 }
             }
         }

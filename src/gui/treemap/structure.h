@@ -16,6 +16,9 @@ float rect_aspect(Rect rect);
 TreemapStructure make_treemap_structure(std::vector<TreemapRow> rows,
                                         std::span<const std::uint64_t> entry_ids, Rect rect);
 
+// True when `items` come in the order of the recorded rows, id for id.
+bool in_recorded_order(const TreemapStructure& structure, std::span<const ChildItem> items);
+
 // True when `structure` may be reused for these items in `rect`: same set of ids and an aspect
 // within 30 % of the recorded one.
 bool structure_fits(const TreemapStructure& structure, std::span<const ChildItem> items, Rect rect);

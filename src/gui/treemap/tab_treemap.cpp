@@ -61,6 +61,9 @@ void start_move_animations(TabState& tab, const std::vector<TreemapItem>& previo
             }
         }
         if (old && moved(*old, item.rect)) {
+            if (tab.rect_animations.empty() || now < tab.oldest_rect_animation) {
+                tab.oldest_rect_animation = now;
+            }
             tab.rect_animations[item.id] = RectAnimation{*old, item.rect, now};
         }
     }

@@ -51,7 +51,7 @@ ImVec2 v2(float x, float y) {
 }
 
 void fill_rect(ImDrawList* list, Rect r, Color32 c, float rounding) {
-    list->AddRectFilled(v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c), rounding);
+    add_rounded_fill(*list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c), rounding);
 }
 
 void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
@@ -63,14 +63,6 @@ void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
                             v2(layer.rect.max_x, layer.rect.max_y), IM_COL32(0, 0, 0, layer.alpha),
                             layer.rounding);
     }
-}
-
-void cushion(ImDrawList* list, Rect r, Color32 c) {
-    if (is_tiny(r)) {
-        add_square_fill(*list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c));
-        return;
-    }
-    paint_cushion_rect(list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), c);
 }
 
 // The header line of an expanded folder or Other block: a title left, a size right.
@@ -137,6 +129,14 @@ void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour
 }
 
 }  // namespace
+
+void paint_cell_cushion(ImDrawList* list, Rect r, Color32 c) {
+    if (is_tiny(r)) {
+        add_square_fill(*list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), to_imgui(c));
+        return;
+    }
+    paint_cushion_rect(list, v2(r.min_x, r.min_y), v2(r.max_x, r.max_y), c);
+}
 
 float color_luminance(Color32 c) {
     return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f;
@@ -228,7 +228,7 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
     paint_shadow(list, r, fade.fast);
 
     if (!nested) {
-        cushion(list, r, colour);
+        paint_cell_cushion(list, r, colour);
         stroke_rect(list, r, outline_colour, std::max(outline.width, 1.0f), true);
         if (hovered) {
             stroke_rect(list, r, kHoverOutline, 2.0f, false);
@@ -247,7 +247,7 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
 
     fill_rect(list, r, scale_color(colour, 0.7f), 2.0f);
     stroke_rect(list, r, outline_colour, outline.width, false);
-    cushion(list, Rect{r.min_x, r.min_y, r.max_x, r.min_y + kHeaderHeight}, colour);
+    paint_cell_cushion(list, Rect{r.min_x, r.min_y, r.max_x, r.min_y + kHeaderHeight}, colour);
     if (hovered) {
         stroke_rect(list, r, kHoverOutline, 2.0f, false);
     }
@@ -297,7 +297,7 @@ void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIn
     if (expanded) {
         fill_rect(list, r, scale_color(colour, 0.7f), 2.0f);
         stroke_rect(list, r, outline_colour, outline.width, false);
-        cushion(list, Rect{r.min_x, r.min_y, r.max_x, r.min_y + kHeaderHeight}, colour);
+        paint_cell_cushion(list, Rect{r.min_x, r.min_y, r.max_x, r.min_y + kHeaderHeight}, colour);
         if (hovered) {
             stroke_rect(list, r, kHoverOutline, 2.0f, false);
         }
@@ -312,7 +312,7 @@ void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIn
         return;
     }
 
-    cushion(list, r, colour);
+    paint_cell_cushion(list, r, colour);
     stroke_rect(list, r, outline_colour, std::max(outline.width, 1.0f), true);
     if (hovered) {
         stroke_rect(list, r, kHoverOutline, 2.0f, false);

@@ -55,6 +55,10 @@ float color_luminance(Color32 c);
 Color32 label_text_color(Color32 cell);
 Color32 label_size_color(Color32 cell);
 
+// A cell's shaded fill (`paint_cushion_rect`); cells under 8 px a side, whose 2-px corners
+// cannot be seen, get the plain square fill, as their outlines get square corners.
+void paint_cell_cushion(ImDrawList* list, Rect r, Color32 c);
+
 // A rectangle outline inside (`inside`) or outside the edge; below 1 px it is 1 px with the
 // alpha scaled down instead, since thinner strokes are widened anyway.
 void stroke_rect(ImDrawList* list, Rect r, Color32 color, float width, bool inside,

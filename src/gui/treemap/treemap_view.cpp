@@ -2,6 +2,7 @@
 // tooltips. One frame is a function of the App, the area and the frame's input and time.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/dialog_state.h"
@@ -205,8 +206,19 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    tab.rect_animations.erase_if(
-        [now](const auto& entry) { return elapsed_ms(entry.second.started, now) >= 200.0f; });
+    // Only a frame in which the oldest glide has ended looks at them all (tens of thousands).
+    if (!tab.rect_animations.empty() && elapsed_ms(tab.oldest_rect_animation, now) >= 200.0f) {
+        Instant oldest = now;
+        tab.rect_animations.erase_if([now, &oldest](const auto& entry) {
+            const Instant started = entry.second.started;
+            if (elapsed_ms(started, now) >= 200.0f) {
+                return true;
+            }
+            oldest = std::min(oldest, started);
+            return false;
+        });
+        tab.oldest_rect_animation = oldest;
+    }
     if (!tab.rect_animations.empty()) {
         frame.repaint.request_now();
     }

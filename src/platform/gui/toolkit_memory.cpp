@@ -1,6 +1,7 @@
 #include "platform/gui/toolkit_memory.h"
 
 #include <imgui.h>
+#include <malloc.h>
 
 #include <cstddef>
 #include <cstdlib>
@@ -13,6 +14,8 @@ namespace {
 
 // Buffers from this size on get their own huge-page block.
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
+// Heap blocks up to this size stay with the process when freed.
+constexpr int kKeptHeapBlock = 32 << 20;
 // In front of every block: how many bytes were mapped, or 0 for the heap. 16 bytes keep the
 // heap's alignment.
 constexpr std::size_t kHeader = 16;
@@ -53,6 +56,11 @@ void release(void* ptr, void*) {
 
 void use_toolkit_memory() {
     ImGui::SetAllocatorFunctions(allocate, release, nullptr);
+    // A frame that lays out a folder of 100,000 children allocates and frees buffers of a few
+    // megabytes (its children, its cells); the heap keeps such blocks, and up to this much free
+    // memory at its top, instead of handing them back and faulting them in anew next frame.
+    mallopt(M_MMAP_THRESHOLD, kKeptHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * kKeptHeapBlock);
 }
 
 }  // namespace moss

@@ -5,7 +5,9 @@
 namespace moss {
 
 // Makes the toolkit allocate through huge-page blocks for large buffers and the heap for the
-// rest. Call before the toolkit's context is created; it stays in effect for the process.
+// rest, and makes the heap keep freed blocks of up to 32 MiB (and up to 64 MiB free at its top)
+// for the next frame. Call before the toolkit's context is created; it stays in effect for the
+// process.
 void use_toolkit_memory();
 
 }  // namespace moss
