@@ -39,7 +39,7 @@ Result<FileLock, std::string> FileLock::acquire(const std::filesystem::path& fil
     if (fd < 0) {
         return Unexpected(file.native() + ": " + os_error_text(errno));
     }
-    FileLock lock(fd);
+    FileLock lock{UniqueFd(fd)};
     const auto deadline = std::chrono::steady_clock::now() + max_wait;
     for (;;) {
         const int error = try_lock(fd);
@@ -56,24 +56,6 @@ Result<FileLock, std::string> FileLock::acquire(const std::filesystem::path& fil
     }
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-FileLock::~FileLock() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 void lock_file_being_written(int fd) {
     (void)try_lock(fd);
 }
@@ -87,11 +69,9 @@ bool remove_unless_locked(const std::filesystem::path& file) {
         // A link (ELOOP) has no lock of ours to ask: it is removed as it is.
         return errno == ELOOP && ::unlink(file.c_str()) == 0;
     }
-    const int error = try_lock(fd);
+    const UniqueFd held(fd);
     // Removed while still held, so that no writer can take the file in between.
-    const bool removed = error != EWOULDBLOCK && ::unlink(file.c_str()) == 0;
-    ::close(fd);
-    return removed;
+    return try_lock(held.get()) != EWOULDBLOCK && ::unlink(file.c_str()) == 0;
 }
 
 }  // namespace moss

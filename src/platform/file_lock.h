@@ -5,7 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "platform/unique_fd.h"
 #include "util/result.h"
 
 namespace moss {
@@ -19,15 +21,9 @@ class FileLock {
     static Result<FileLock, std::string> acquire(const std::filesystem::path& file,
                                                  std::chrono::milliseconds max_wait);
 
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
-
   private:
-    explicit FileLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
 };
 
 // Takes the lock of a just-created file that is being written, so that `remove_unless_locked`

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/unique_fd.h"
+
 namespace moss {
 
 namespace {
@@ -47,35 +49,9 @@ Result<FileMeta, int> stat_at(int dirfd, const char* name) {
 // Leaves room below PATH_MAX for the terminating byte.
 constexpr std::size_t PATH_PIECE = PATH_MAX - 256;
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    ~Fd() { reset(); }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = -1;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
-
 // One name at a time, for kernels without openat2: O_NOFOLLOW at every step refuses a link.
 int open_by_components(int dirfd, const std::string& relative, int flags) {
-    Fd current(-1);
+    UniqueFd current(-1);
     int at = dirfd;
     std::size_t start = 0;
     for (;;) {
@@ -86,7 +62,7 @@ int open_by_components(int dirfd, const std::string& relative, int flags) {
         }
         const std::string name = relative.substr(start, end - start);
         const int step_flags = (last ? flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        Fd next(openat(at, name.empty() ? "." : name.c_str(), step_flags));
+        UniqueFd next(openat(at, name.empty() ? "." : name.c_str(), step_flags));
         if (next.get() < 0) {
             return -1;
         }
@@ -135,14 +111,14 @@ Result<DirReader, int> DirReader::open(const std::string& path) {
 Result<DirReader, int> DirReader::open_below(const DirReader& base, std::string_view relative) {
     // A path longer than the system takes at once is opened piece by piece, each piece relative
     // to the folder the one before it reached.
-    Fd at(-1);
+    UniqueFd at(-1);
     int from = base.fd_;
     while (relative.size() > PATH_PIECE) {
         const std::size_t cut = relative.rfind('/', PATH_PIECE);
         if (cut == std::string_view::npos || cut == 0) {
             return Unexpected(ENAMETOOLONG);
         }
-        Fd next(open_without_links(from, std::string(relative.substr(0, cut)), O_PATH));
+        UniqueFd next(open_without_links(from, std::string(relative.substr(0, cut)), O_PATH));
         if (next.get() < 0) {
             return Unexpected(errno);
         }
