@@ -140,7 +140,7 @@ void apply_welcome_action(App& app, const WelcomeAction& action, const Frame& fr
             } else if constexpr (std::is_same_v<Request, WelcomeAction::ModeSelected>) {
                 app.toasts.push(
                     request.mode == DriveType::HDD ? "Выбран режим HDD" : "Выбран режим SSD",
-                    ToastKind::Info, frame.now);
+                    ToastKind::Info);
             } else if constexpr (std::is_same_v<Request, WelcomeAction::ShowHistory>) {
                 app.history_open = true;
             } else if constexpr (std::is_same_v<Request, WelcomeAction::LoadHistory>) {

@@ -147,7 +147,7 @@ bool show_node_context_menu(App& app, Rect area, Frame& frame) {
         close = true;
     }
     if (chosen) {
-        carry_out_node_action(tab, target.node, *chosen, app.toasts, frame.now, app.desktop);
+        carry_out_node_action(tab, target.node, *chosen, app.toasts, app.desktop);
     }
     if (close) {
         tab.menu_target.reset();

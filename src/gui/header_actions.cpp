@@ -21,7 +21,7 @@ void apply_header_action(App& app, const HeaderAction& action, const Frame& fram
             } else if constexpr (std::is_same_v<Request, HeaderAction::Rescan>) {
                 if (tab.root_path) {
                     tab.start_scan(*tab.root_path, now, frame.wall_now);
-                    app.toasts.push("Пересканирование...", ToastKind::Info, now);
+                    app.toasts.push("Пересканирование...", ToastKind::Info);
                 }
             } else if constexpr (std::is_same_v<Request, HeaderAction::ToggleHistory>) {
                 app.history_open = !app.history_open;
@@ -69,7 +69,7 @@ void show_rename(App& app, Frame& frame) {
     }
     tab.rename->name = working;
     if (result == DialogResult::Confirmed) {
-        (void)rename_node(tab, tab.rename->node, working, app.toasts, frame.now);
+        (void)rename_node(tab, tab.rename->node, working, app.toasts);
     }
     if (result != DialogResult::Undecided) {
         tab.rename.reset();

@@ -26,8 +26,7 @@ void load_scan_from_history(std::vector<TabState>& tabs, std::size_t& active_tab
     }
     Result<SavedScan, HistoryError> read = read_entry(*history, id);
     if (!read) {
-        toasts.push_string("Не удалось загрузить: " + read.error().display(), ToastKind::Error,
-                           now);
+        toasts.push_string("Не удалось загрузить: " + read.error().display(), ToastKind::Error);
         return;
     }
     SavedScan saved = std::move(read).value();
@@ -52,7 +51,7 @@ void load_scan_from_history(std::vector<TabState>& tabs, std::size_t& active_tab
     tab.scanning = false;
     tab.relayout_due = true;
     tab.dirty = true;
-    toasts.push("Загружено из истории", ToastKind::Success, now);
+    toasts.push("Загружено из истории", ToastKind::Success);
 }
 
 }  // namespace moss

@@ -182,10 +182,10 @@ void show_history_confirmations(App& app, Frame& frame) {
                                                   kDeleteEntryConfirm, ConfirmStyle::Danger);
         if (result == DialogResult::Confirmed && app.history) {
             if (auto deleted = app.history->delete_entry(id); deleted) {
-                app.toasts.push(kEntryDeleted, ToastKind::Success, frame.now);
+                app.toasts.push(kEntryDeleted, ToastKind::Success);
             } else {
                 app.toasts.push_string(fill_placeholder(kDeleteFailed, deleted.error().display()),
-                                       ToastKind::Error, frame.now);
+                                       ToastKind::Error);
             }
         }
         if (result != DialogResult::Undecided) {
@@ -197,10 +197,10 @@ void show_history_confirmations(App& app, Frame& frame) {
                                                   kClearConfirm, ConfirmStyle::Danger);
         if (result == DialogResult::Confirmed && app.history) {
             if (auto cleared = app.history->clear_all(); cleared) {
-                app.toasts.push(kHistoryCleared, ToastKind::Success, frame.now);
+                app.toasts.push(kHistoryCleared, ToastKind::Success);
             } else {
                 app.toasts.push_string(fill_placeholder(kClearFailed, cleared.error().display()),
-                                       ToastKind::Error, frame.now);
+                                       ToastKind::Error);
             }
         }
         if (result != DialogResult::Undecided) {

@@ -42,7 +42,7 @@ void receive_picked_folder(App& app, std::filesystem::path folder, const Frame& 
     tab.start_scan(incoming_folder(folder), frame.now, frame.wall_now);
     app.toasts.push(tab.hdd_mode ? "Используется HDD режим (выбран вручную)"
                                  : "Определён SSD — быстрое сканирование",
-                    ToastKind::Info, frame.now);
+                    ToastKind::Info);
 }
 
 void take_dropped_folder(App& app, const Frame& frame) {
@@ -53,7 +53,7 @@ void take_dropped_folder(App& app, const Frame& frame) {
     if (const std::optional<FolderTrouble> trouble = folder_trouble(folder)) {
         if (!trouble->not_there) {
             app.toasts.push_string(fill_placeholder(kScanFailed, trouble->message),
-                                   ToastKind::Error, frame.now);
+                                   ToastKind::Error);
         }
         return;
     }
@@ -81,8 +81,8 @@ void announce_start_folder_error(App& app, bool first_frame, Frame& frame) {
         frame.repaint.request_now();
         return;
     }
-    app.toasts.push_string(fill_placeholder(kScanFailed, *app.start_folder_error), ToastKind::Error,
-                           frame.now);
+    app.toasts.push_string(fill_placeholder(kScanFailed, *app.start_folder_error),
+                           ToastKind::Error);
     app.start_folder_error.reset();
 }
 

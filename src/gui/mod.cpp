@@ -71,7 +71,7 @@ void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_ba
     }
     if (effects.rescan && tab.root_path) {
         tab.start_scan(*tab.root_path, frame.now, frame.wall_now);
-        app.toasts.push("Пересканирование...", ToastKind::Info, frame.now);
+        app.toasts.push("Пересканирование...", ToastKind::Info);
     }
     app.active_tab = std::min(effects.active_tab, app.tabs.size() - 1);
     if (effects.tab_bar) {
@@ -174,6 +174,8 @@ void App::update(Frame& frame) {
     // The creator marks the theme for the first frame only.
     const bool first_frame = theme_dirty;
     steer_keyboard_focus(frame);
+    // Toasts pushed since the last frame began are seen from this one on, for their whole time.
+    toasts.start_new(frame.now);
 
     // 1. The palette once more at the first frame.
     if (theme_dirty) {
@@ -186,7 +188,7 @@ void App::update(Frame& frame) {
         events_waiting = drain_tab_events(tab, frame.now) || events_waiting;
     }
     // 3. The active tab's finished scan, or the start folder that could not be scanned.
-    report_finished_scan(*this, was_scanning, frame.now);
+    report_finished_scan(*this, was_scanning);
     announce_start_folder_error(*this, first_frame, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);

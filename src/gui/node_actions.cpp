@@ -114,7 +114,7 @@ DesktopServices system_desktop() {
 }
 
 void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toasts& toasts,
-                           Instant now, const DesktopServices& desktop) {
+                           const DesktopServices& desktop) {
     const NodeUse use = action == NodeAction::Copy || action == NodeAction::Reveal
                             ? NodeUse::Read
                             : NodeUse::Change;
@@ -123,7 +123,7 @@ void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toa
         if (use == NodeUse::Change) {
             const std::string_view failed =
                 action == NodeAction::Rename ? kRenameFailed : kTrashFailed;
-            toasts.push_string(fill_placeholder(failed, path.error()), ToastKind::Error, now);
+            toasts.push_string(fill_placeholder(failed, path.error()), ToastKind::Error);
         }
         return;
     }
@@ -141,25 +141,24 @@ void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toa
             break;
     }
     if (auto moved = desktop.move_to_trash(*path); !moved) {
-        toasts.push_string(fill_placeholder(kTrashFailed, moved.error()), ToastKind::Error, now);
+        toasts.push_string(fill_placeholder(kTrashFailed, moved.error()), ToastKind::Error);
         return;
     }
     tab.remove_node(node);
 }
 
-bool rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts,
-                 Instant now) {
+bool rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts) {
     if (rename_name_problem(name) ||
         (tab.tree.contains(node) && tab.tree.node(node).name() == name)) {
         return false;
     }
     const auto from = checked_node_path(tab, node, NodeUse::Change);
     if (!from) {
-        toasts.push_string(fill_placeholder(kRenameFailed, from.error()), ToastKind::Error, now);
+        toasts.push_string(fill_placeholder(kRenameFailed, from.error()), ToastKind::Error);
         return false;
     }
     if (auto renamed = rename_no_replace(*from, from->parent_path() / name); !renamed) {
-        toasts.push_string(fill_placeholder(kRenameFailed, renamed.error()), ToastKind::Error, now);
+        toasts.push_string(fill_placeholder(kRenameFailed, renamed.error()), ToastKind::Error);
         return false;
     }
     tab.tree.set_name(node, name);

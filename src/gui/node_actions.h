@@ -58,13 +58,12 @@ DesktopServices system_desktop();
 // Rename opens the rename dialog. Delete moves the node to the trash and takes it out of the
 // tree, or pushes an Error toast and changes nothing.
 void carry_out_node_action(TabState& tab, NodeIndex node, NodeAction action, Toasts& toasts,
-                           Instant now, const DesktopServices& desktop);
+                           const DesktopServices& desktop);
 
 // Gives a node a new name on disk and in the tree, never over an existing file. Nothing happens
 // for a name that is refused (the dialog says why) or unchanged; a node that fails the check and
 // a failed rename push an Error toast with the reason. On success the views lay out again and the
 // list rows are rebuilt. True when the node was renamed.
-bool rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts,
-                 Instant now);
+bool rename_node(TabState& tab, NodeIndex node, const std::string& name, Toasts& toasts);
 
 }  // namespace moss

@@ -16,7 +16,7 @@ double scan_duration_seconds(const TabState& tab) {
     return std::chrono::duration<double>(*tab.scan_finished - *tab.scan_started).count();
 }
 
-void report_finished_scan(App& app, bool was_scanning, Instant now) {
+void report_finished_scan(App& app, bool was_scanning) {
     TabState& tab = app.active();
     if (!was_scanning || tab.scanning) {
         return;
@@ -27,14 +27,14 @@ void report_finished_scan(App& app, bool was_scanning, Instant now) {
     }
     if (root->state() == NodeState::Kind::Error) {
         app.toasts.push_string(fill_placeholder(kScanFailed, root->error_message()),
-                               ToastKind::Error, now);
+                               ToastKind::Error);
         return;
     }
     std::string message = "Сканирование завершено: {} файлов, {} папок ({})";
     message = fill_placeholder(message, std::to_string(tab.tree.total_files()));
     message = fill_placeholder(message, std::to_string(tab.tree.total_dirs()));
     message = fill_placeholder(message, format_size(tab.tree.total_size()));
-    app.toasts.push_string(std::move(message), ToastKind::Success, now);
+    app.toasts.push_string(std::move(message), ToastKind::Success);
     if (!tab.root_path || !app.history) {
         return;
     }

@@ -16,6 +16,6 @@ double scan_duration_seconds(const TabState& tab);
 // tree has a named root. A root folder that could not be listed gives an Error toast with the
 // system's words and nothing is saved; the tab keeps what it shows. A failed save goes to
 // standard error, nowhere else.
-void report_finished_scan(App& app, bool was_scanning, Instant now);
+void report_finished_scan(App& app, bool was_scanning);
 
 }  // namespace moss

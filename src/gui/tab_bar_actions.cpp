@@ -10,7 +10,7 @@
 namespace moss {
 namespace {
 
-void set_theme(App& app, Theme theme, Instant now) {
+void set_theme(App& app, Theme theme) {
     app.theme = theme;
     const bool dark = theme_is_dark(theme, app.system_dark);
     if (dark != app.dark) {
@@ -28,10 +28,10 @@ void set_theme(App& app, Theme theme, Instant now) {
     while (message.find("{}") != std::string::npos) {
         message = fill_placeholder(message, name);
     }
-    app.toasts.push_string(std::move(message), ToastKind::Info, now);
+    app.toasts.push_string(std::move(message), ToastKind::Info);
 }
 
-void set_interface_language(App& app, Language language, Instant now) {
+void set_interface_language(App& app, Language language) {
     set_language(app.language, language_to_byte(language));
     app.config.language = language;
     (void)app.config.save();
@@ -39,7 +39,7 @@ void set_interface_language(App& app, Language language, Instant now) {
     std::string message(texts.text(Slot::language_label));
     message += ": ";
     message += language_display_name(language);
-    app.toasts.push_string(std::move(message), ToastKind::Info, now);
+    app.toasts.push_string(std::move(message), ToastKind::Info);
 }
 
 }  // namespace
@@ -67,9 +67,9 @@ void apply_tab_bar_action(App& app, const TabBarAction& action, Instant now) {
             } else if constexpr (std::is_same_v<Request, TabBarAction::NewTab>) {
                 (void)add_tab(app.tabs, app.active_tab, now);
             } else if constexpr (std::is_same_v<Request, TabBarAction::SetTheme>) {
-                set_theme(app, request.theme, now);
+                set_theme(app, request.theme);
             } else {
-                set_interface_language(app, request.language, now);
+                set_interface_language(app, request.language);
             }
         },
         action.value);

@@ -5,23 +5,31 @@
 
 namespace moss {
 
-void Toasts::push(std::string_view message, ToastKind kind, Instant now) {
-    push_string(std::string(message), kind, now);
+void Toasts::push(std::string_view message, ToastKind kind) {
+    push_string(std::string(message), kind);
 }
 
-void Toasts::push_string(std::string&& message, ToastKind kind, Instant now) {
+void Toasts::push_string(std::string&& message, ToastKind kind) {
     Toast toast;
     toast.message = std::move(message);
-    toast.created = now;
     toast.duration = kToastDuration;
     toast.id = next_id++;
     toast.kind = kind;
     items.push_back(std::move(toast));
 }
 
+void Toasts::start_new(Instant frame_start) {
+    for (Toast& toast : items) {
+        if (!toast.created) {
+            toast.created = frame_start;
+        }
+    }
+}
+
 bool Toasts::expire(Instant now) {
-    std::erase_if(items,
-                  [now](const Toast& toast) { return now - toast.created >= toast.duration; });
+    std::erase_if(items, [now](const Toast& toast) {
+        return toast.created && now - *toast.created >= toast.duration;
+    });
     return !items.empty();
 }
 
@@ -46,7 +54,10 @@ std::vector<ToastPlacement> layout_toasts(
     float offset = 0.0f;
     for (std::size_t i = 0; i < toasts.items.size(); ++i) {
         const Toast& toast = toasts.items[i];
-        const ToastFade fade = toast_fade(now - toast.created, toast.duration);
+        if (!toast.created) {
+            continue;
+        }
+        const ToastFade fade = toast_fade(now - *toast.created, toast.duration);
         if (!(fade.opacity > 0.0f)) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@ inline constexpr std::chrono::seconds kToastDuration{5};
 
 struct Toast {
     std::string message;
-    Instant created;
+    // When its time began; none until the frame after its push (see `Toasts::start_new`).
+    std::optional<Instant> created;
     Clock::duration duration = kToastDuration;
     std::uint64_t id = 0;
     ToastKind kind = ToastKind::Info;
@@ -28,10 +30,16 @@ struct Toasts {
     std::vector<Toast> items;
     std::uint64_t next_id = 0;
 
-    void push(std::string_view message, ToastKind kind, Instant now = Clock::now());
-    void push_string(std::string&& message, ToastKind kind, Instant now = Clock::now());
+    void push(std::string_view message, ToastKind kind);
+    void push_string(std::string&& message, ToastKind kind);
 
-    // Drops every toast whose age has reached its duration; true while any remain.
+    // Starts the time of every toast pushed since the last call. Called as a frame begins: the
+    // step that pushed a toast may have blocked its own frame for seconds (waiting on another
+    // instance's lock), so that frame's time would have it expire before it is ever seen.
+    void start_new(Instant frame_start);
+
+    // Drops every toast whose age has reached its duration; true while any remain, started or
+    // not.
     bool expire(Instant now);
 };
 
@@ -42,7 +50,7 @@ struct ToastFade {
 };
 ToastFade toast_fade(Clock::duration age, Clock::duration duration);
 
-// Where a toast goes; toasts with opacity 0 get none and take no room.
+// Where a toast goes; toasts not started yet or with opacity 0 get none and take no room.
 struct ToastPlacement {
     std::size_t index = 0;  // into Toasts::items
     float x = 0.0f;

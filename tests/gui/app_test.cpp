@@ -162,7 +162,9 @@ TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
     EXPECT_FALSE(idle.repaint.now);
     EXPECT_FALSE(idle.repaint.after.has_value());
 
-    app->toasts.push("Theme: Dark", ToastKind::Info, start);
+    // Its time starts with the next frame, which draws it at age 0, unseen.
+    app->toasts.push("Theme: Dark", ToastKind::Info);
+    EXPECT_TRUE(run_frame(*app, start).repaint.now);
     EXPECT_TRUE(run_frame(*app, start + std::chrono::seconds(1)).repaint.now);
     // The kind's icon was made for the toast.
     EXPECT_TRUE(std::any_of(

@@ -430,20 +430,19 @@ TEST_F(FrameUpdate, RenameOnlyWithAnAcceptableNewName) {
     const NodeIndex file = child_named(tab, tab.tree.root, "a.bin").value();
     data_.file("taken.bin", 5);
     Toasts toasts;
-    const Instant now = Clock::now();
 
     for (const std::string& name :
          {std::string(""), std::string("."), std::string(".."), std::string("x/y"),
           std::string("x\0y", 3), std::string("a.bin"), std::string("taken.bin")}) {
         tab.dirty = false;
-        EXPECT_FALSE(rename_node(tab, file, name, toasts, now)) << name;
+        EXPECT_FALSE(rename_node(tab, file, name, toasts)) << name;
         EXPECT_EQ(tab.tree.node(file).name(), "a.bin");
         EXPECT_FALSE(tab.dirty);
     }
     EXPECT_EQ(testing::read_text(data_ / "taken.bin").size(), 5u);
-    EXPECT_FALSE(rename_node(tab, 999, "new.bin", toasts, now));
+    EXPECT_FALSE(rename_node(tab, 999, "new.bin", toasts));
 
-    EXPECT_TRUE(rename_node(tab, file, "renamed.bin", toasts, now));
+    EXPECT_TRUE(rename_node(tab, file, "renamed.bin", toasts));
     EXPECT_EQ(tab.tree.node(file).name(), "renamed.bin");
     EXPECT_TRUE(tab.dirty);
     EXPECT_TRUE(tab.relayout_due);
@@ -452,7 +451,7 @@ TEST_F(FrameUpdate, RenameOnlyWithAnAcceptableNewName) {
 
     // Gone from the disk: nothing happens.
     std::filesystem::remove(data_ / "renamed.bin");
-    EXPECT_FALSE(rename_node(tab, file, "again.bin", toasts, now));
+    EXPECT_FALSE(rename_node(tab, file, "again.bin", toasts));
     EXPECT_EQ(tab.tree.node(file).name(), "renamed.bin");
 }
 

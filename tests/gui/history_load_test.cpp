@@ -77,7 +77,7 @@ TEST_F(LoadFromHistory, FillsTheEmptyTabAsAFinishedResult) {
     ASSERT_EQ(toasts.items.size(), 1u);
     EXPECT_EQ(toasts.items[0].message, "Загружено из истории");
     EXPECT_EQ(toasts.items[0].kind, ToastKind::Success);
-    EXPECT_EQ(toasts.items[0].created, T0 + std::chrono::seconds(9));
+    EXPECT_FALSE(toasts.items[0].created) << "its time starts with the next frame";
 }
 
 TEST_F(LoadFromHistory, ZeroDurationStaysAbsentAndSsdClearsHdd) {

@@ -86,16 +86,16 @@ TEST(NodeActions, EachActionOnALiveNode) {
     TabState tab = small_tab();
     Toasts toasts;
     FakeDesktop desktop;
-    carry_out_node_action(tab, F, NodeAction::Copy, toasts, T0, desktop.services());
-    carry_out_node_action(tab, B, NodeAction::Reveal, toasts, T0, desktop.services());
-    carry_out_node_action(tab, G, NodeAction::Rename, toasts, T0, desktop.services());
+    carry_out_node_action(tab, F, NodeAction::Copy, toasts, desktop.services());
+    carry_out_node_action(tab, B, NodeAction::Reveal, toasts, desktop.services());
+    carry_out_node_action(tab, G, NodeAction::Rename, toasts, desktop.services());
     EXPECT_EQ(desktop.copied, (std::vector<std::string>{"/data/R/A/f"}));
     EXPECT_EQ(desktop.revealed, (std::vector<fs::path>{"/data/R/A/B"}));
     ASSERT_TRUE(tab.rename);
     EXPECT_EQ(tab.rename->node, G);
     EXPECT_EQ(tab.rename->name, "g");
 
-    carry_out_node_action(tab, B, NodeAction::Delete, toasts, T0, desktop.services());
+    carry_out_node_action(tab, B, NodeAction::Delete, toasts, desktop.services());
     EXPECT_EQ(desktop.trashed, (std::vector<fs::path>{"/data/R/A/B"}));
     EXPECT_FALSE(tab.is_live_node(B));
     EXPECT_EQ(tab.tree.total_size(), 107u);
@@ -108,7 +108,7 @@ TEST(NodeActions, AFailedMoveToTheTrashChangesNothingAndSaysWhy) {
     Toasts toasts;
     FakeDesktop desktop;
     desktop.trash_error = "Unable to find or create trash directory";
-    carry_out_node_action(tab, A, NodeAction::Delete, toasts, T0, desktop.services());
+    carry_out_node_action(tab, A, NodeAction::Delete, toasts, desktop.services());
     EXPECT_TRUE(tab.is_live_node(A));
     EXPECT_EQ(tab.tree.total_size(), 157u);
     ASSERT_EQ(toasts.items.size(), 1u);
@@ -138,8 +138,8 @@ TEST(NodeActions, RefusedRenameAndDeleteSayWhy) {
         }
         Toasts toasts;
         FakeDesktop desktop;
-        carry_out_node_action(tab, c.node, NodeAction::Rename, toasts, T0, desktop.services());
-        carry_out_node_action(tab, c.node, NodeAction::Delete, toasts, T0, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Rename, toasts, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Delete, toasts, desktop.services());
         EXPECT_FALSE(tab.rename);
         EXPECT_TRUE(desktop.trashed.empty());
         ASSERT_EQ(toasts.items.size(), 2u);
@@ -214,8 +214,8 @@ TEST(NodeActions, NamesWithReplacementCharactersAreActedOnWhenTheDiskNamesThemEx
         tab.rename.reset();
         Toasts toasts;
         FakeDesktop desktop;
-        carry_out_node_action(tab, c.node, NodeAction::Reveal, toasts, T0, desktop.services());
-        carry_out_node_action(tab, c.node, NodeAction::Rename, toasts, T0, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Reveal, toasts, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Rename, toasts, desktop.services());
         if (c.acted_on) {
             EXPECT_EQ(desktop.revealed, (std::vector<fs::path>{*c.acted_on}));
             ASSERT_TRUE(tab.rename);
@@ -227,7 +227,7 @@ TEST(NodeActions, NamesWithReplacementCharactersAreActedOnWhenTheDiskNamesThemEx
             continue;
         }
         EXPECT_FALSE(tab.rename);
-        carry_out_node_action(tab, c.node, NodeAction::Delete, toasts, T0, desktop.services());
+        carry_out_node_action(tab, c.node, NodeAction::Delete, toasts, desktop.services());
         EXPECT_TRUE(desktop.trashed.empty());
         EXPECT_TRUE(tab.is_live_node(c.node));
         ASSERT_EQ(toasts.items.size(), 2u);
@@ -252,13 +252,13 @@ TEST(RenameNode, ANameSpelledWithAReplacementCharacterIsRenamedOnDisk) {
     OddNamesTab odd;
     Toasts toasts;
     const NodeIndex literal = odd.find("lit\xEF\xBF\xBD.txt");
-    EXPECT_TRUE(rename_node(odd.tab, literal, "renamed.txt", toasts, T0));
+    EXPECT_TRUE(rename_node(odd.tab, literal, "renamed.txt", toasts));
     EXPECT_TRUE(fs::exists(odd.root() / "renamed.txt"));
     EXPECT_FALSE(fs::exists(odd.root() / "lit\xEF\xBF\xBD.txt"));
     EXPECT_TRUE(toasts.items.empty());
 
     // One whose bytes were lost: the file keeps its name and the toast says why.
-    EXPECT_FALSE(rename_node(odd.tab, odd.find("bad\xEF\xBF\xBD.txt"), "x.txt", toasts, T0));
+    EXPECT_FALSE(rename_node(odd.tab, odd.find("bad\xEF\xBF\xBD.txt"), "x.txt", toasts));
     EXPECT_TRUE(fs::exists(odd.root() / "bad\xFF.txt"));
     EXPECT_FALSE(fs::exists(odd.root() / "x.txt"));
     ASSERT_EQ(toasts.items.size(), 1u);
@@ -273,7 +273,7 @@ TEST(NodeActions, RefusedNodesReachNoDesktopCall) {
         Toasts toasts;
         FakeDesktop desktop;
         for (NodeAction action : {NodeAction::Rename, NodeAction::Delete}) {
-            carry_out_node_action(tab, node, action, toasts, T0, desktop.services());
+            carry_out_node_action(tab, node, action, toasts, desktop.services());
         }
         EXPECT_TRUE(desktop.trashed.empty());
         EXPECT_FALSE(tab.rename);
@@ -285,7 +285,7 @@ TEST(NodeActions, RefusedNodesReachNoDesktopCall) {
     FakeDesktop desktop;
     for (NodeAction action :
          {NodeAction::Copy, NodeAction::Reveal, NodeAction::Rename, NodeAction::Delete}) {
-        carry_out_node_action(tab, B, action, toasts, T0, desktop.services());
+        carry_out_node_action(tab, B, action, toasts, desktop.services());
     }
     EXPECT_TRUE(desktop.copied.empty());
     EXPECT_TRUE(desktop.revealed.empty());
@@ -314,13 +314,13 @@ TEST(RenameNode, RenamesOnDiskAndInTheTreeButNeverOverwrites) {
     TabState& tab = real.tab;
     Toasts toasts;
     for (const char* refused : {"", ".", "..", "x/y"}) {
-        rename_node(tab, 1, refused, toasts, T0);
+        rename_node(tab, 1, refused, toasts);
         EXPECT_EQ(testing::read_text(real.dir / "a.txt"), "alpha") << refused;
     }
     EXPECT_FALSE(tab.dirty);
     EXPECT_TRUE(toasts.items.empty());
 
-    rename_node(tab, 1, "b.txt", toasts, T0);
+    rename_node(tab, 1, "b.txt", toasts);
     EXPECT_EQ(testing::read_text(real.dir / "a.txt"), "alpha");
     EXPECT_EQ(testing::read_text(real.dir / "b.txt"), "bravo");
     EXPECT_EQ(tab.tree.node(1).name(), "a.txt");
@@ -328,7 +328,7 @@ TEST(RenameNode, RenamesOnDiskAndInTheTreeButNeverOverwrites) {
     EXPECT_EQ(toasts.items[0].kind, ToastKind::Error);
     EXPECT_EQ(toasts.items[0].message, "Не удалось переименовать: File exists (os error 17)");
 
-    rename_node(tab, 1, "c.txt", toasts, T0);
+    rename_node(tab, 1, "c.txt", toasts);
     EXPECT_FALSE(fs::exists(real.dir / "a.txt"));
     EXPECT_EQ(testing::read_text(real.dir / "c.txt"), "alpha");
     EXPECT_EQ(tab.tree.node(1).name(), "c.txt");
@@ -337,7 +337,7 @@ TEST(RenameNode, RenamesOnDiskAndInTheTreeButNeverOverwrites) {
 
     // A file that has gone from the disk: an error toast, the tree keeps its name.
     fs::remove(real.dir / "b.txt");
-    rename_node(tab, 2, "d.txt", toasts, T0);
+    rename_node(tab, 2, "d.txt", toasts);
     EXPECT_EQ(tab.tree.node(2).name(), "b.txt");
     EXPECT_EQ(toasts.items.back().message,
               "Не удалось переименовать: No such file or directory (os error 2)");

@@ -12,10 +12,10 @@ const Instant kStart{std::chrono::seconds(1000)};
 
 TEST(Toasts, PushGivesIncreasingIdsAndKeepsOrder) {
     Toasts toasts;
-    toasts.push("Saved", ToastKind::Success, kStart);
-    toasts.push("Saved", ToastKind::Success, kStart);
+    toasts.push("Saved", ToastKind::Success);
+    toasts.push("Saved", ToastKind::Success);
     std::string owned = "Gone";
-    toasts.push_string(std::move(owned), ToastKind::Error, kStart + milliseconds(10));
+    toasts.push_string(std::move(owned), ToastKind::Error);
     ASSERT_EQ(toasts.items.size(), 3u);
     EXPECT_EQ(toasts.items[0].id, 0u);
     EXPECT_EQ(toasts.items[1].id, 1u);
@@ -28,8 +28,10 @@ TEST(Toasts, PushGivesIncreasingIdsAndKeepsOrder) {
 
 TEST(Toasts, ExpireAtExactlyFiveSeconds) {
     Toasts toasts;
-    toasts.push("old", ToastKind::Info, kStart);
-    toasts.push("new", ToastKind::Info, kStart + milliseconds(1000));
+    toasts.push("old", ToastKind::Info);
+    toasts.start_new(kStart);
+    toasts.push("new", ToastKind::Info);
+    toasts.start_new(kStart + milliseconds(1000));
     EXPECT_TRUE(toasts.expire(kStart + std::chrono::seconds(5) - std::chrono::nanoseconds(1)));
     EXPECT_EQ(toasts.items.size(), 2u);
     EXPECT_TRUE(toasts.expire(kStart + std::chrono::seconds(5)));
@@ -38,8 +40,43 @@ TEST(Toasts, ExpireAtExactlyFiveSeconds) {
     EXPECT_FALSE(toasts.expire(kStart + std::chrono::seconds(6)));
     EXPECT_TRUE(toasts.items.empty());
     // Ids are never reused.
-    toasts.push("again", ToastKind::Info, kStart);
+    toasts.push("again", ToastKind::Info);
     EXPECT_EQ(toasts.items[0].id, 2u);
+}
+
+// A frame begins, one of its steps waits seconds on another instance's lock, then pushes its
+// toast; the frame still draws with the time it began at, and the next frame begins after the
+// wait. The toast must be seen for its whole five seconds from then on, and a toast already
+// showing must keep its own time.
+TEST(Toasts, AToastPushedAfterAWaitIsSeenForItsWholeTime) {
+    const auto height = [](const std::string&) { return 15.0f; };
+    const auto shown = [&](const Toasts& toasts, Instant now) {
+        std::vector<std::string> messages;
+        for (const ToastPlacement& place : layout_toasts(toasts, now, 1200, 800, height)) {
+            if (place.fade.alpha == 255) {
+                messages.push_back(toasts.items[place.index].message);
+            }
+        }
+        return messages;
+    };
+    using Shown = std::vector<std::string>;
+    Toasts toasts;
+    toasts.push("earlier", ToastKind::Info);
+    toasts.start_new(kStart - milliseconds(1000));
+
+    toasts.start_new(kStart);
+    toasts.push("failed after the wait", ToastKind::Error);
+    EXPECT_TRUE(toasts.expire(kStart));
+    EXPECT_EQ(shown(toasts, kStart), Shown{"earlier"});
+
+    const Instant next = kStart + milliseconds(5200);
+    toasts.start_new(next);
+    EXPECT_TRUE(toasts.expire(next));
+    ASSERT_EQ(toasts.items.size(), 1u) << "the earlier toast had its five seconds";
+    for (const int ms : {200, 2500, 4700}) {
+        EXPECT_EQ(shown(toasts, next + milliseconds(ms)), Shown{"failed after the wait"}) << ms;
+    }
+    EXPECT_FALSE(toasts.expire(next + std::chrono::seconds(5)));
 }
 
 TEST(ToastFade, InOverPointTwoOutOverPointThree) {
@@ -62,9 +99,10 @@ TEST(ToastFade, InOverPointTwoOutOverPointThree) {
 
 TEST(ToastLayout, StacksUpwardFromTheBottomRight) {
     Toasts toasts;
-    toasts.push("one line", ToastKind::Info, kStart);
-    toasts.push("three\nlines\nhere", ToastKind::Success, kStart);
-    toasts.push("one line", ToastKind::Error, kStart);
+    toasts.push("one line", ToastKind::Info);
+    toasts.push("three\nlines\nhere", ToastKind::Success);
+    toasts.push("one line", ToastKind::Error);
+    toasts.start_new(kStart);
     auto height = [](const std::string& text) {
         return text.find('\n') == std::string::npos ? 15.0f : 45.0f;
     };
@@ -78,12 +116,15 @@ TEST(ToastLayout, StacksUpwardFromTheBottomRight) {
     EXPECT_FLOAT_EQ(places[2].y, 800 - 16 - 48 - (56 + 81));
 }
 
-TEST(ToastLayout, ToastAtZeroOpacityTakesNoRoom) {
+TEST(ToastLayout, ToastsAtZeroOpacityOrNotStartedTakeNoRoom) {
     Toasts toasts;
-    toasts.push("fresh", ToastKind::Info, kStart);  // age 0: opacity 0
-    toasts.push("older", ToastKind::Info, kStart - std::chrono::seconds(1));
+    toasts.push("fresh", ToastKind::Info);
+    toasts.push("older", ToastKind::Info);
+    toasts.start_new(kStart);
+    toasts.items[0].created = kStart + std::chrono::seconds(1);  // age 0: opacity 0
+    toasts.push("not started", ToastKind::Info);
     auto height = [](const std::string&) { return 15.0f; };
-    const auto places = layout_toasts(toasts, kStart, 1000, 700, height);
+    const auto places = layout_toasts(toasts, kStart + std::chrono::seconds(1), 1000, 700, height);
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].index, 1u);
     EXPECT_FLOAT_EQ(places[0].y, 700 - 16 - 48);

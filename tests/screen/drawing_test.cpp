@@ -38,10 +38,11 @@ TEST_F(OffscreenDrawing, IconsFlagsAndToastsLandWhereTheyShould) {
     Toasts toasts;
     const Instant now = Clock::now();
     const Instant shown = now - std::chrono::seconds(1);
-    toasts.push("Scan complete", ToastKind::Info, shown);
-    toasts.push("Saved", ToastKind::Success, shown);
-    toasts.push("Careful", ToastKind::Warning, shown);
-    toasts.push("Could not load the saved scan", ToastKind::Error, shown);
+    toasts.push("Scan complete", ToastKind::Info);
+    toasts.push("Saved", ToastKind::Success);
+    toasts.push("Careful", ToastKind::Warning);
+    toasts.push("Could not load the saved scan", ToastKind::Error);
+    toasts.start_new(shown);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
