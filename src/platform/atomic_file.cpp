@@ -26,6 +26,9 @@ void sync_folder(const std::filesystem::path& folder) {
     }
 }
 
+// A sweep takes a new file before its lock only now and then; this many in a row is no sweep.
+constexpr int kMaxCreateAttempts = 100;
+
 // The same limit on links in a row as the kernel's.
 constexpr int MAX_LINKS = 40;
 
@@ -49,13 +52,24 @@ Result<AtomicFile, std::string> AtomicFile::create(const std::filesystem::path& 
     if (!target) {
         return Unexpected(target.error());
     }
-    std::string pattern = target->native() + ".tmp-XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return Unexpected(os_error_text(errno));
-    }
+    std::string pattern;
+    int fd = -1;
     // Marks the file as being written, so that a sweep of leftovers from killed writes passes it.
-    lock_file_being_written(fd);
+    // A sweep may take the new file before it is marked; then another is made.
+    for (int attempt = 0;; ++attempt) {
+        pattern = target->native() + ".tmp-XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return Unexpected(os_error_text(errno));
+        }
+        if (lock_file_being_written(fd)) {
+            break;
+        }
+        ::close(fd);
+        if (attempt == kMaxCreateAttempts) {
+            return Unexpected(pattern + ": removed by another process while being created");
+        }
+    }
     AtomicFile file(fd, std::move(*target), std::filesystem::path(pattern));
     struct stat existing {};
     if (::stat(file.target_.c_str(), &existing) == 0 &&
@@ -102,6 +116,14 @@ Result<void, std::string> AtomicFile::write(const void* data, std::size_t size) 
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+Result<void, std::string> AtomicFile::sync() {
+    assert(fd_ >= 0 && "Sync an AtomicFile only before commit()");
+    if (::fsync(fd_) != 0) {
+        return Unexpected(os_error_text(errno));
     }
     return {};
 }

@@ -29,6 +29,10 @@ class AtomicFile {
     // Writes every byte; interrupted writes are retried, a write that takes no bytes fails.
     Result<void, std::string> write(const void* data, std::size_t size);
 
+    // Flushes the bytes written so far to disk, leaving `commit` little to do where it has to be
+    // quick.
+    Result<void, std::string> sync();
+
     // Flushes the bytes to disk and renames the temporary file over the target.
     Result<void, std::string> commit();
 

@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 #include <utility>
-
-#include "platform/fs_error.h"
 
 namespace moss {
 
@@ -34,20 +33,21 @@ Result<FileLock, std::string> FileLock::acquire(const std::filesystem::path& fil
                                                 std::chrono::milliseconds max_wait) {
     int fd;
     do {
-        fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        fd = ::open(file.c_str(),
+                    O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return Unexpected(file.native() + ": " + os_error_text(errno));
+        return FileLock{UniqueFd()};
     }
-    FileLock lock{UniqueFd(fd)};
+    UniqueFd held(fd);
     const auto deadline = std::chrono::steady_clock::now() + max_wait;
     for (;;) {
         const int error = try_lock(fd);
         if (error == 0) {
-            return lock;
+            return FileLock{std::move(held)};
         }
         if (error != EWOULDBLOCK) {
-            return lock;  // no locks on this file system
+            return FileLock{UniqueFd()};
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             return Unexpected(file.native() + ": still locked by another process");
@@ -56,8 +56,12 @@ Result<FileLock, std::string> FileLock::acquire(const std::filesystem::path& fil
     }
 }
 
-void lock_file_being_written(int fd) {
-    (void)try_lock(fd);
+bool lock_file_being_written(int fd) {
+    if (try_lock(fd) == EWOULDBLOCK) {
+        return false;
+    }
+    struct stat meta {};
+    return ::fstat(fd, &meta) != 0 || meta.st_nlink > 0;
 }
 
 bool remove_unless_locked(const std::filesystem::path& file) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -73,6 +76,55 @@ TEST(FileLock, RemoveUnlessLockedPassesFilesBeingWritten) {
     EXPECT_FALSE(remove_unless_locked(folder));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_FALSE(remove_unless_locked(dir.path() / "missing"));
+}
+
+// Whatever stands in the lock file's place, the caller may go on (unprotected); a link is never
+// followed, so nothing is created or locked where it leads.
+TEST(FileLock, GoesOnWithoutTheLockWhereTheLockFileCannotBeUsed) {
+    testing::TempDir dir;
+    const auto target = dir.path() / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        bool held;
+    };
+    const Case cases[] = {
+        {"missing", [](const auto&) {}, true},
+        {"a file", [](const auto& lock) { testing::write_text(lock, ""); }, true},
+        {"a folder", [](const auto& lock) { std::filesystem::create_directory(lock); }, false},
+        {"a link leading nowhere",
+         [&](const auto& lock) { std::filesystem::create_symlink(target, lock); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto lock_file = dir.path() / c.what;
+        c.make(lock_file);
+        auto lock = FileLock::acquire(lock_file, 0ms);
+        ASSERT_TRUE(lock.has_value()) << lock.error();
+        EXPECT_EQ(lock->held(), c.held);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    }
+}
+
+// A sweep of leftovers may take a new file between its creation and its lock.
+TEST(FileLock, AWriterLearnsThatItsNewFileWasTakenBeforeItsLock) {
+    testing::TempDir dir;
+    const auto open_new = [&](const char* name) {
+        const auto path = dir.file(name, 1);
+        return std::pair{path, UniqueFd(::open(path.c_str(), O_RDWR | O_CLOEXEC))};
+    };
+    auto [plain, plain_fd] = open_new("plain");
+    EXPECT_TRUE(lock_file_being_written(plain_fd.get()));
+    EXPECT_FALSE(remove_unless_locked(plain));
+
+    auto [taken, taken_fd] = open_new("taken");
+    ASSERT_TRUE(remove_unless_locked(taken));
+    EXPECT_FALSE(lock_file_being_written(taken_fd.get()));
+
+    auto [being_taken, being_taken_fd] = open_new("being_taken");
+    auto sweep = FileLock::acquire(being_taken, 0ms);
+    ASSERT_TRUE(sweep.has_value() && sweep->held());
+    EXPECT_FALSE(lock_file_being_written(being_taken_fd.get()));
 }
 
 }  // namespace
