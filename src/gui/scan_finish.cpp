@@ -43,8 +43,11 @@ void report_finished_scan(App& app, bool was_scanning) {
                                              tab.hdd_mode ? DriveType::HDD : DriveType::SSD,
                                              scan_duration_seconds(tab));
     if (!saved) {
-        const std::string line = "Failed to save to history: " + saved.error().display() + "\n";
+        const std::string reason = saved.error().display();
+        const std::string line = "Failed to save to history: " + reason + "\n";
         std::fputs(line.c_str(), stderr);
+        // Whoever looks only at the window would otherwise expect the scan in the history.
+        app.toasts.push_string(fill_placeholder(kSaveFailed, reason), ToastKind::Error);
     }
 }
 

@@ -48,30 +48,15 @@ void HistoryManager::reload_index() {
         index_.entries.clear();
     }
     // An index that cannot be read now keeps the copy in memory, which the save then writes.
-    std::vector<HistoryEntry> missing;
-    for (const HistoryEntry& entry : unsaved_) {
-        if (find_entry(entry.id) == nullptr) {
-            missing.push_back(entry);
-        }
-    }
-    index_.entries.insert(index_.entries.begin(), missing.begin(), missing.end());
 }
 
-template <class Change>
-Result<void, HistoryError> HistoryManager::change_index(Change&& change) {
-    auto lock = FileLock::acquire(history_dir_ / "index.lock", kLockWait);
+Result<FileLock, HistoryError> HistoryManager::lock_index() {
+    auto lock = FileLock::acquire(history_dir_ / "index.lock", lock_wait_);
     if (!lock) {
         return Unexpected(HistoryError::io(lock.error()));
     }
     reload_index();
-    if (auto changed = change(index_); !changed) {
-        return changed;
-    }
-    auto saved = index_.save(index_path_);
-    if (saved) {
-        unsaved_.clear();
-    }
-    return saved;
+    return std::move(*lock);
 }
 
 std::optional<std::filesystem::path> HistoryManager::scan_path(std::string_view id) const {
@@ -121,19 +106,29 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
         }
         return Unexpected(HistoryError::serialization(written.error()));
     }
+    // The long flush goes before the lock, which other instances may be waiting for.
+    if (auto synced = file->sync(); !synced) {
+        return Unexpected(HistoryError::io(synced.error()));
+    }
+    // The file gets its name only under the lock and loses it again there when the index cannot
+    // record it: a clearing elsewhere, which holds the lock, may then take any saved scan file
+    // that no entry names for one that nobody will.
+    auto lock = lock_index();
+    if (!lock) {
+        return Unexpected(lock.error());
+    }
     if (auto committed = file->commit(); !committed) {
         return Unexpected(HistoryError::io(committed.error()));
     }
-    HistoryEntry entry{
-        *id,        root_path, scan_time, tree.total_size(), tree.total_files(), tree.total_dirs(),
-        drive_type, fs_info};
-    // Reloading puts the unsaved entries first, the new one at the front.
-    unsaved_.insert(unsaved_.begin(), entry);
-    auto saved = change_index([](HistoryIndex&) { return Result<void, HistoryError>{}; });
-    if (!saved && find_entry(entry.id) == nullptr) {
-        index_.entries.insert(index_.entries.begin(), std::move(entry));
+    index_.entries.insert(index_.entries.begin(),
+                          HistoryEntry{*id, root_path, scan_time, tree.total_size(),
+                                       tree.total_files(), tree.total_dirs(), drive_type, fs_info});
+    if (auto saved = index_.save(index_path_); !saved) {
+        index_.entries.erase(index_.entries.begin());
+        (void)remove_file_unless_gone(*path);
+        return saved;
     }
-    return saved;
+    return {};
 }
 
 Result<SavedScan, HistoryError> HistoryManager::load_scan(std::string_view id) const {
@@ -148,18 +143,18 @@ Result<SavedScan, HistoryError> HistoryManager::load_scan(std::string_view id) c
 Result<void, HistoryError> HistoryManager::delete_entry(std::string_view id_view) {
     // The caller's text may live in the entry that is about to go.
     const std::string id(id_view);
-    const auto has_id = [&id](const HistoryEntry& entry) { return entry.id == id; };
-    auto changed = change_index([&](HistoryIndex& index) -> Result<void, HistoryError> {
-        auto found = std::find_if(index.entries.begin(), index.entries.end(), has_id);
-        if (found == index.entries.end()) {
-            return Unexpected(HistoryError::not_found(id));
-        }
-        index.entries.erase(found);
-        std::erase_if(unsaved_, has_id);
-        return {};
-    });
-    if (!changed) {
-        return changed;
+    auto lock = lock_index();
+    if (!lock) {
+        return Unexpected(lock.error());
+    }
+    auto found = std::find_if(index_.entries.begin(), index_.entries.end(),
+                              [&id](const HistoryEntry& entry) { return entry.id == id; });
+    if (found == index_.entries.end()) {
+        return Unexpected(HistoryError::not_found(id));
+    }
+    index_.entries.erase(found);
+    if (auto saved = index_.save(index_path_); !saved) {
+        return saved;
     }
     // An id that is no plain file name names no file of ours. Only a file that is really gone
     // counts as deleted: a failed look at it (say, no access) must not hide a failed removal.
@@ -173,26 +168,31 @@ Result<void, HistoryError> HistoryManager::delete_entry(std::string_view id_view
 }
 
 Result<void, HistoryError> HistoryManager::clear_all() {
+    auto lock = lock_index();
+    if (!lock) {
+        return Unexpected(lock.error());
+    }
     // Every file is tried and the list is emptied all the same, but the first file that stays
     // behind is reported, so that the user is not told the history is gone when it is not.
     std::optional<HistoryError> first_failure;
-    auto changed = change_index([&](HistoryIndex& index) -> Result<void, HistoryError> {
-        for (const HistoryEntry& entry : index.entries) {
-            auto path = scan_path(entry.id);
-            if (!path) {
-                continue;
-            }
-            if (auto removed = remove_file_unless_gone(*path); !removed && !first_failure) {
-                first_failure = HistoryError::io(removed.error());
-            }
+    for (const HistoryEntry& entry : index_.entries) {
+        auto path = scan_path(entry.id);
+        if (!path) {
+            continue;
         }
-        index.entries.clear();
-        unsaved_.clear();
-        remove_leftover_temporary_files(history_dir_, std::nullopt);
-        return {};
-    });
-    if (!changed) {
-        return changed;
+        if (auto removed = remove_file_unless_gone(*path); !removed && !first_failure) {
+            first_failure = HistoryError::io(removed.error());
+        }
+    }
+    index_.entries.clear();
+    remove_leftover_temporary_files(history_dir_, std::nullopt);
+    // Without the lock, a file no entry names may be one that another instance is about to
+    // record.
+    if (lock->held()) {
+        remove_unnamed_scan_files(history_dir_, index_.entries);
+    }
+    if (auto saved = index_.save(index_path_); !saved) {
+        return saved;
     }
     if (first_failure) {
         return Unexpected(std::move(*first_failure));

@@ -16,6 +16,7 @@
 #include "history/history_error.h"
 #include "history/history_index.h"
 #include "history/saved_scan.h"
+#include "platform/file_lock.h"
 #include "platform/known_folders.h"
 #include "tree/tree.h"
 #include "util/result.h"
@@ -33,6 +34,8 @@ class HistoryManager {
 
     // Longest wait for another instance's change of the index.
     static constexpr std::chrono::seconds kLockWait{5};
+    // Waits this long instead (tests use a short wait).
+    void set_lock_wait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
 
     const std::filesystem::path& history_dir() const { return history_dir_; }
     const std::filesystem::path& index_path() const { return index_path_; }
@@ -45,7 +48,8 @@ class HistoryManager {
     const HistoryEntry* find_entry(std::string_view id) const;
 
     // Saves a finished scan and puts its entry first. The file is complete before the entry is
-    // added; when it cannot be written, nothing is added and no file is left behind.
+    // added; when the file or the index cannot be written, or the lock is not had in time,
+    // nothing is added and no file is left behind.
     Result<void, HistoryError> add_scan(const std::filesystem::path& root_path, const Tree& tree,
                                         const std::vector<SkippedEntry>& skipped,
                                         const std::optional<FilesystemInfo>& fs_info,
@@ -57,8 +61,9 @@ class HistoryManager {
     // Removes the entry, saves the index, then removes its file when there is one.
     Result<void, HistoryError> delete_entry(std::string_view id);
 
-    // Removes every entry's file and every temporary file no save is writing (failures
-    // ignored), empties the list and saves the index.
+    // Removes every entry's file, every temporary file no save is writing and every saved scan
+    // file that no entry names (failures ignored), empties the list and saves the index. The
+    // first entry's file that stays behind is reported.
     Result<void, HistoryError> clear_all();
 
   private:
@@ -67,19 +72,16 @@ class HistoryManager {
           index_path_(history_dir_ / "index.json"),
           index_(std::move(index)) {}
 
-    // Under the lock: reads the index anew into the list, applies `change` to it and saves it.
-    // A change that fails leaves the file as it is.
-    template <class Change>
-    Result<void, HistoryError> change_index(Change&& change);
-    // The list as the index file holds it now, with the entries whose save failed put back.
+    // Takes the lock for a change of the list and reads the index anew into it. The caller
+    // saves the index before dropping the lock.
+    Result<FileLock, HistoryError> lock_index();
+    // The list as the index file holds it now.
     void reload_index();
 
     std::filesystem::path history_dir_;
     std::filesystem::path index_path_;
     HistoryIndex index_;
-    // Added entries whose index save failed, newest first: their files are complete, so the next
-    // successful save still records them.
-    std::vector<HistoryEntry> unsaved_;
+    std::chrono::milliseconds lock_wait_ = kLockWait;
 };
 
 }  // namespace moss

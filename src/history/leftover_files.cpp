@@ -1,5 +1,6 @@
 #include "history/leftover_files.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,24 @@ bool is_random_part(std::string_view part) {
     return true;
 }
 
+// Calls `visit` with every name in the folder that is not a folder.
+template <class Visit>
+void for_each_file(const std::filesystem::path& folder_path, Visit&& visit) {
+    auto folder = DirReader::open(folder_path.native());
+    if (!folder) {
+        return;
+    }
+    std::vector<char> buffer;
+    std::string names;
+    std::vector<RawEntry> entries;
+    folder->read_all(buffer, names, entries);
+    for (const RawEntry& entry : entries) {
+        if (entry.type != EntryType::Directory) {
+            visit(*folder, names.substr(entry.name_offset, entry.name_size));
+        }
+    }
+}
+
 }  // namespace
 
 bool is_history_temporary_name(std::string_view name) {
@@ -41,27 +60,35 @@ bool is_history_temporary_name(std::string_view name) {
 
 void remove_leftover_temporary_files(const std::filesystem::path& history_dir,
                                      std::optional<WallTime> written_before) {
-    auto folder = DirReader::open(history_dir.native());
-    if (!folder) {
-        return;
-    }
-    std::vector<char> buffer;
-    std::string names;
-    std::vector<RawEntry> entries;
-    folder->read_all(buffer, names, entries);
-    for (const RawEntry& entry : entries) {
-        const std::string name = names.substr(entry.name_offset, entry.name_size);
-        if (entry.type == EntryType::Directory || !is_history_temporary_name(name)) {
-            continue;
+    for_each_file(history_dir, [&](DirReader& folder, const std::string& name) {
+        if (!is_history_temporary_name(name)) {
+            return;
         }
         if (written_before) {
-            auto meta = folder->stat_entry(name.c_str());
+            auto meta = folder.stat_entry(name.c_str());
             if (!meta || meta->modified >= *written_before) {
-                continue;
+                return;
             }
         }
         (void)remove_unless_locked(history_dir / name);
-    }
+    });
+}
+
+void remove_unnamed_scan_files(const std::filesystem::path& history_dir,
+                               const std::vector<HistoryEntry>& entries) {
+    constexpr std::string_view kExtension = ".bin";
+    for_each_file(history_dir, [&](DirReader&, const std::string& name) {
+        if (name.size() <= kExtension.size() || !name.ends_with(kExtension)) {
+            return;
+        }
+        const std::string_view id =
+            std::string_view(name).substr(0, name.size() - kExtension.size());
+        const bool named = std::any_of(entries.begin(), entries.end(),
+                                       [id](const HistoryEntry& entry) { return entry.id == id; });
+        if (!named) {
+            (void)remove_unless_locked(history_dir / name);
+        }
+    });
 }
 
 }  // namespace moss

@@ -1,12 +1,15 @@
-// Temporary files that killed saves leave in the history folder: a saved scan or an index that
-// was being written when the program died stays behind as "<name>.tmp-XXXXXX", as large as what
-// had been written, with no entry naming it.
+// Files in the history folder that no entry names: the temporary files that killed saves leave
+// (a saved scan or an index that was being written when the program died stays behind as
+// "<name>.tmp-XXXXXX", as large as what had been written), and saved scan files whose entry never
+// reached the index.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "history/history_index.h"
 #include "scanner/scan_types.h"
 
 namespace moss {
@@ -18,5 +21,10 @@ bool is_history_temporary_name(std::string_view name);
 // written before `written_before` when it is given. Failures are ignored: the file stays.
 void remove_leftover_temporary_files(const std::filesystem::path& history_dir,
                                      std::optional<WallTime> written_before);
+
+// Removes the saved scan files ("<name>.bin") that none of `entries` names and no process holds.
+// Only safe while the index lock is held. Failures are ignored: the file stays.
+void remove_unnamed_scan_files(const std::filesystem::path& history_dir,
+                               const std::vector<HistoryEntry>& entries);
 
 }  // namespace moss

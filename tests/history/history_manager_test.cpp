@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 
 #include "config/test_env.h"
 #include "history/sample_scan.h"
@@ -278,7 +281,7 @@ TEST_F(History, FullDiskLeavesNoHalfWrittenFile) {
     EXPECT_EQ(testing::count_entries(dir), 3u) << "index.json, its lock and the first scan only";
 }
 
-TEST_F(History, FailedIndexSaveKeepsTheEntryAndTheOldIndex) {
+TEST_F(History, FailedIndexSaveLeavesNeitherTheEntryNorItsFile) {
     HistoryManager history = open_ok();
     ASSERT_TRUE(add(history, "/a").has_value());
     const std::string before = testing::read_text(index_file);
@@ -288,15 +291,16 @@ TEST_F(History, FailedIndexSaveKeepsTheEntryAndTheOldIndex) {
         if (added.has_value() || added.error().kind != HistoryError::Kind::Io) {
             return 1;
         }
-        return history.entries().size() == 2 ? 0 : 2;
+        return history.entries().size() == 1 ? 0 : 2;
     });
     ASSERT_EQ(code, 0);
     EXPECT_EQ(testing::read_text(index_file), before);
-    // The new scan file is complete beside the index and its lock.
-    EXPECT_EQ(testing::count_entries(dir), 4u);
+    EXPECT_EQ(testing::count_entries(dir), 3u) << "index.json, its lock and the first scan only";
 }
 
-TEST_F(History, AFailedIndexSaveIsRecordedByTheNextOne) {
+// The failed save must not linger in the list either: the next save would then record an entry
+// whose file is gone.
+TEST_F(History, AfterAFailedIndexSaveTheNextSaveRecordsOnlyItsOwnScan) {
     HistoryManager history = open_ok();
     ASSERT_TRUE(add(history, "/a").has_value());
     const std::size_t index_size = testing::read_text(index_file).size();
@@ -322,14 +326,124 @@ TEST_F(History, AFailedIndexSaveIsRecordedByTheNextOne) {
                 return 2;
             }
             auto reopened = HistoryManager::open(env);
-            if (!reopened || reopened->entries().size() != 3) {
+            if (!reopened || reopened->entries().size() != 2) {
                 return 3;
             }
+            for (const HistoryEntry& entry : reopened->entries()) {
+                if (!std::filesystem::is_regular_file(*reopened->scan_path(entry.id))) {
+                    return 4;
+                }
+            }
             const auto& e = reopened->entries();
-            return e[0].root_path == "/c" && e[1].root_path == "/b" && e[2].root_path == "/a" ? 0
-                                                                                              : 4;
+            if (e[0].root_path != "/c" || e[1].root_path != "/a") {
+                return 5;
+            }
+            return testing::count_entries(dir) == 4 ? 0 : 6;
         });
     ASSERT_NE(code, 77) << "could not limit the file size";
+    EXPECT_EQ(code, 0);
+}
+
+// Another instance holds the lock past the wait (say, saving into a very long index): each change
+// fails with the lock named, and changes nothing, on disk or in the list.
+TEST_F(History, ALockHeldPastTheWaitFailsEachChangeAndLeavesNoFile) {
+    HistoryManager history = open_ok();
+    ASSERT_TRUE(add(history, "/a").has_value());
+    const std::string id = history.entries()[0].id;
+    const std::string before = testing::read_text(index_file);
+    history.set_lock_wait(std::chrono::milliseconds(50));
+    const std::string held_error =
+        "IO error: " + (dir / "index.lock").string() + ": still locked by another process";
+    {
+        auto other = FileLock::acquire(dir / "index.lock", std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.has_value() && other->held());
+        const struct {
+            const char* what;
+            std::function<Result<void, HistoryError>()> change;
+        } changes[] = {
+            {"add", [&] { return add(history, "/b"); }},
+            {"delete", [&] { return history.delete_entry(id); }},
+            {"clear", [&] { return history.clear_all(); }},
+        };
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.what);
+            auto changed = c.change();
+            ASSERT_FALSE(changed.has_value());
+            EXPECT_EQ(changed.error().display(), held_error);
+            ASSERT_EQ(history.entries().size(), 1u);
+            EXPECT_EQ(history.entries()[0].id, id);
+            EXPECT_EQ(testing::read_text(index_file), before);
+            EXPECT_EQ(testing::count_entries(dir), 3u) << "index.json, its lock, the first scan";
+        }
+    }
+    ASSERT_TRUE(add(history, "/b").has_value()) << "the lock is free again";
+    EXPECT_EQ(open_ok().entries().size(), 2u);
+}
+
+// What may stand where the lock file should be. The lock is then gone without, as on a file
+// system that has no locks; nothing is created where a link leads.
+TEST_F(History, ALockFileThatCannotBeUsedStillLetsScansBeSaved) {
+    const testing::TempDir elsewhere;
+    const auto target = elsewhere.path() / "target";
+    const auto lock = dir / "index.lock";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool target_there;
+    } obstacles[] = {
+        {"a folder", [&] { std::filesystem::create_directories(lock / "inside"); }, false},
+        {"a link leading nowhere", [&] { std::filesystem::create_symlink(target, lock); }, false},
+        {"a link to a file",
+         [&] {
+             testing::write_text(target, "keep");
+             std::filesystem::create_symlink(target, lock);
+         },
+         true},
+    };
+    for (const auto& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(dir);
+        obstacle.make();
+        {
+            HistoryManager history = open_ok();
+            auto added = add(history, "/a");
+            ASSERT_TRUE(added.has_value()) << added.error().display();
+        }
+        HistoryManager restarted = open_ok();
+        ASSERT_EQ(restarted.entries().size(), 1u);
+        EXPECT_EQ(restarted.entries()[0].root_path, "/a");
+        EXPECT_TRUE(restarted.load_scan(restarted.entries()[0].id).has_value());
+        EXPECT_TRUE(std::filesystem::is_symlink(lock) || std::filesystem::is_directory(lock));
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(target)),
+                  obstacle.target_there);
+        EXPECT_EQ(testing::count_entries(elsewhere.path()), obstacle.target_there ? 1u : 0u);
+        if (obstacle.target_there) {
+            EXPECT_EQ(testing::read_text(target), "keep");
+        }
+        ASSERT_TRUE(restarted.clear_all().has_value());
+        EXPECT_TRUE(restarted.entries().empty());
+    }
+}
+
+TEST_F(History, ALockFileTheUserMayNotOpenStillLetsScansBeSaved) {
+    open_ok();
+    testing::write_text(dir / "index.lock", "");
+    std::filesystem::permissions(dir / "index.lock", std::filesystem::perms::none);
+    auto code = testing::run_unprivileged(home.path(), [&] {
+        {
+            auto history = HistoryManager::open(env);
+            if (!history || !add(*history, "/a").has_value()) {
+                return 1;
+            }
+        }
+        auto restarted = HistoryManager::open(env);
+        return restarted && restarted->entries().size() == 1 ? 0 : 2;
+    });
+    if (code == 77) {
+        GTEST_SKIP() << "cannot drop root rights here";
+    }
     EXPECT_EQ(code, 0);
 }
 
@@ -403,6 +517,42 @@ TEST_F(History, AnotherInstancesChangesAreKeptByDeleteAndClear) {
     EXPECT_EQ(testing::count_entries(dir), 2u) << "only index.json and its lock";
 }
 
+// A clearing elsewhere while this instance saves: the saved scan file gets its name only under
+// the lock, so the clearing can neither take a file that an entry is about to name nor leave one
+// that no entry names.
+TEST_F(History, ClearingWhileAnotherInstanceSavesLeavesEveryEntryItsFile) {
+    open_ok();
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(start[1]);
+        add_scans_in_child(env, start[0], 'a', 15);
+    }
+    ::close(start[0]);
+    HistoryManager history = open_ok();
+    ASSERT_EQ(::write(start[1], "g", 1), 1);
+    ::close(start[1]);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0) {
+        auto cleared = history.clear_all();
+        ASSERT_TRUE(cleared.has_value()) << cleared.error().display();
+        // The lock is no queue: a clearing taken up again at once would starve the saves.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(ended, child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    HistoryManager reopened = open_ok();
+    for (const HistoryEntry& entry : reopened.entries()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(*reopened.scan_path(entry.id))) << entry.id;
+    }
+    EXPECT_EQ(testing::count_entries(dir), reopened.entries().size() + 2)
+        << "index.json, its lock and one file per entry";
+}
+
 void make_old(const std::filesystem::path& file) {
     std::filesystem::last_write_time(
         file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
@@ -450,6 +600,55 @@ TEST_F(History, ClearingRemovesTemporaryFilesOfAnyAgeButNotARunningSave) {
     ASSERT_TRUE(history.clear_all().has_value());
     EXPECT_FALSE(std::filesystem::exists(fresh));
     EXPECT_TRUE(std::filesystem::exists(running->temporary_path()));
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+// Saved scan files that no entry names (a save that failed before it could record its file) go
+// with the history; what is no saved scan file, or is held by a process, stays.
+TEST_F(History, ClearingAlsoRemovesSavedScanFilesThatNoEntryNames) {
+    HistoryManager history = open_ok();
+    ASSERT_TRUE(add(history, "/a").has_value());
+    const testing::TempDir elsewhere;
+    const auto outside = elsewhere.file("outside.bin", 3);
+    const struct {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+        bool removed;
+    } files[] = {
+        {"1b4e28ba-2fa1-41d2-883f-0016d3cca427.bin",
+         [](const auto& path) { testing::write_text(path, "unnamed"); }, true},
+        {"link.bin", [&](const auto& path) { std::filesystem::create_symlink(outside, path); },
+         true},
+        {"folder.bin", [](const auto& path) { std::filesystem::create_directory(path); }, false},
+        {"notes.txt", [](const auto& path) { testing::write_text(path, "mine"); }, false},
+        {".bin", [](const auto& path) { testing::write_text(path, "odd"); }, false},
+        {"held.bin", [](const auto& path) { testing::write_text(path, "in use"); }, false},
+    };
+    for (const auto& f : files) {
+        f.make(dir / f.name);
+    }
+    auto held = FileLock::acquire(dir / "held.bin", std::chrono::milliseconds(0));
+    ASSERT_TRUE(held.has_value() && held->held());
+
+    ASSERT_TRUE(history.clear_all().has_value());
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(dir / f.name)),
+                  !f.removed)
+            << f.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside)) << "a link goes, never what it leads to";
+
+    // Without the lock a file that no entry names may be another instance's, about to be named.
+    std::filesystem::remove(dir / "index.lock");
+    std::filesystem::create_directory(dir / "index.lock");
+    testing::write_text(dir / "unnamed.bin", "x");
+    ASSERT_TRUE(history.clear_all().has_value());
+    EXPECT_TRUE(std::filesystem::exists(dir / "unnamed.bin"));
 }
 
 }  // namespace
