@@ -26,11 +26,17 @@ struct ScreenArea {
     float height = 0.0f;
 };
 
-// Keeps a stored rectangle that overlaps some monitor's work area (and any rectangle while no
-// monitor is known). One that overlaps none, left by a monitor that is gone or by a hand-edited
-// file, would open the window where nobody can reach it: it becomes the default position and
-// size, cut to the work area it then lies on and moved just enough to lie on it whole (the first
-// area, the primary, when the default rectangle lies on none, at that area's corner).
+// The top strip of a window, taken for its title bar, and the least of it that must lie on one
+// work area for the window to be reachable.
+inline constexpr float kTitleAreaHeight = 40.0f;
+inline constexpr float kTitleAreaMinWidth = 100.0f;
+
+// Keeps a stored rectangle that lies well on a monitor: its title area (the top 40 px, over at
+// least 100 px of width) on a work area, and no larger than that area. Otherwise the window,
+// left by a monitor that is gone, a resolution that shrank or a hand-edited file, would open
+// barely reachable or far larger than the screen: it is cut to the work area it belongs to (the
+// one holding the widest part of its title area, else the nearest one) and moved just enough to
+// lie on it whole. While no monitor is known the rectangle is kept.
 WindowState place_on_monitors(const WindowState& state, std::span<const ScreenArea> work_areas);
 
 }  // namespace moss

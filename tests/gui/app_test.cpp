@@ -60,11 +60,11 @@ TEST(UsableWindowState, KeepsSaneValuesAndMendsOthers) {
               (WindowState{0, 0, 16384, 16384, false, false}));
 }
 
-TEST(PlaceOnMonitors, AWindowThatWouldOpenOnNoMonitorOpensAtTheDefaults) {
+// Stored rectangles, mended as at start-up, against the work areas of the monitors.
+TEST(PlaceOnMonitors, AWindowOpensReachableAndNoLargerThanItsMonitor) {
     const ScreenArea full_hd{0, 0, 1920, 1050};  // a panel takes the bottom 30 pixels
     const ScreenArea right_of_it{1920, 0, 1280, 1024};
-    const ScreenArea small{0, 0, 1024, 738};
-    const ScreenArea away{3000, 500, 1600, 900};
+    const float huge = 1e30f;
     struct Case {
         const char* what;
         WindowState stored;
@@ -72,46 +72,86 @@ TEST(PlaceOnMonitors, AWindowThatWouldOpenOnNoMonitorOpensAtTheDefaults) {
         WindowState placed;
     };
     const Case cases[] = {
-        {"on the monitor",
+        {"well placed",
          {300, 200, 800, 600, false, false},
          {full_hd},
          {300, 200, 800, 600, false, false}},
-        {"mostly off, a corner on",
-         {1900, 1000, 800, 600, false, true},
+        {"well placed, hanging over the bottom-right edges",
+         {1500, 900, 800, 600, false, true},
          {full_hd},
-         {1900, 1000, 800, 600, false, true}},
-        {"on the second monitor, even larger than it",
+         {1500, 900, 800, 600, false, true}},
+        {"1 px on the top-left corner",
+         {-799, -599, 800, 600, false, false},
+         {full_hd},
+         {0, 0, 800, 600, false, false}},
+        {"1 px on the top-right corner",
+         {1919, -599, 800, 600, false, true},
+         {full_hd},
+         {1120, 0, 800, 600, false, true}},
+        {"1 px on the bottom-left corner",
+         {-799, 1049, 800, 600, true, false},
+         {full_hd},
+         {0, 450, 800, 600, true, false}},
+        {"1 px on the bottom-right corner",
+         {1919, 1049, 800, 600, false, false},
+         {full_hd},
+         {1120, 450, 800, 600, false, false}},
+        {"100 px of the title area on",
+         {1820, 100, 800, 600, false, false},
+         {full_hd},
+         {1820, 100, 800, 600, false, false}},
+        {"99 px of the title area on",
+         {1821, 100, 800, 600, false, false},
+         {full_hd},
+         {1120, 100, 800, 600, false, false}},
+        {"the title area just above the panel",
+         {100, 1010, 800, 600, false, false},
+         {full_hd},
+         {100, 1010, 800, 600, false, false}},
+        {"the title area 1 px under the panel",
+         {100, 1011, 800, 600, false, false},
+         {full_hd},
+         {100, 450, 800, 600, false, false}},
+        {"the title area 1 px above the top",
+         {100, -1, 800, 600, false, false},
+         {full_hd},
+         {100, 0, 800, 600, false, false}},
+        {"a size of 1e30",
+         {100, 100, huge, huge, false, false},
+         {full_hd},
+         {0, 0, 1920, 1050, false, false}},
+        {"everything 1e30",
+         {-huge, huge, huge, huge, false, false},
+         {full_hd},
+         {0, 0, 1920, 1050, false, false}},
+        {"as large as the screen with its panel",
+         {0, 0, 1920, 1080, false, false},
+         {full_hd},
+         {0, 0, 1920, 1050, false, false}},
+        {"wider than the work area",
+         {200, 100, 2000, 800, false, false},
+         {full_hd},
+         {0, 100, 1920, 800, false, false}},
+        {"on the second monitor",
+         {2000, 100, 800, 600, false, false},
+         {full_hd, right_of_it},
+         {2000, 100, 800, 600, false, false}},
+        {"title on the second monitor, larger than it",
          {2000, 100, 3000, 2000, false, false},
          {full_hd, right_of_it},
-         {2000, 100, 3000, 2000, false, false}},
+         {1920, 0, 1280, 1024, false, false}},
+        {"right of the second monitor, the nearer",
+         {3300, 100, 800, 600, false, false},
+         {full_hd, right_of_it},
+         {2400, 100, 800, 600, false, false}},
+        {"title above both, mostly on the second",
+         {1800, -100, 800, 600, false, false},
+         {full_hd, right_of_it},
+         {1920, 0, 800, 600, false, false}},
         {"no monitor known",
          {-32768, 32767, 16384, 16384, false, false},
          {},
          {-32768, 32767, 16384, 16384, false, false}},
-        {"far out, as a mended 1e30 leaves it",
-         {-32768, 32767, 16384, 16384, false, false},
-         {full_hd, right_of_it},
-         {100, 100, 1200, 800, false, false}},
-        {"touching an edge only",
-         {1920, 0, 800, 600, true, false},
-         {full_hd},
-         {100, 100, 1200, 800, true, false}},
-        {"under the panel",
-         {0, 1050, 800, 30, false, false},
-         {full_hd},
-         {100, 100, 1200, 800, false, false}},
-        {"a monitor smaller than the default size",
-         {5000, 5000, 800, 600, false, false},
-         {small},
-         {0, 0, 1024, 738, false, false}},
-        {"a monitor just larger than the default size",
-         {-5000, 0, 800, 600, false, false},
-         {{0, 0, 1280, 850}},
-         {80, 50, 1200, 800, false, false}},
-        {"the default corner on no monitor",
-         {0, 0, 800, 600, false, false},
-         {away},
-         {3000, 500, 1200, 800, false, false}},
         {"a work area below the minimum size",
          {900, 900, 800, 600, false, false},
          {{0, 0, 320, 240}},
@@ -119,7 +159,7 @@ TEST(PlaceOnMonitors, AWindowThatWouldOpenOnNoMonitorOpensAtTheDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(place_on_monitors(c.stored, c.areas), c.placed);
+        EXPECT_EQ(place_on_monitors(usable_window_state(c.stored), c.areas), c.placed);
     }
 }
 

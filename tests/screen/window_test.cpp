@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "screen/screen_support.h"
 
@@ -114,35 +116,58 @@ TEST_F(WindowOnScreen, StoredFullScreenCoversTheScreen) {
     }));
 }
 
-TEST_F(WindowOnScreen, AStoredGeometryOffEveryMonitorOpensAtTheDefaults) {
-    // Once opened 16384 pixels square at (-32768, 32767), where nothing could reach it.
-    write_config(home_, R"({"window_state": {"x": -1e30, "y": 1e30, "width": 1e30, "height": 1e30,)"
-                        R"( "fullscreen": false, "maximized": false}})");
-    Program program(home_, display_);
-    const auto window = find_window(program.pid());
-    ASSERT_TRUE(window.has_value()) << program.read_stderr();
+// Stored geometry that would leave the window barely reachable, or far larger than the screen,
+// is placed on the screen when the window opens, and the placed geometry is what is saved back.
+TEST_F(WindowOnScreen, AStoredGeometryBarelyOnTheScreenOrHugeOpensOnItWhole) {
     const auto screen = screen_size();
     ASSERT_TRUE(screen.has_value());
-    // The default rectangle, cut to a smaller screen and then moved onto it whole.
-    const int width = std::min(1200, screen->width);
-    const int height = std::min(800, screen->height);
-    const int x = std::min(100, screen->width - width);
-    const int y = std::min(100, screen->height - height);
-    const auto info = window_info(*window);
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->x, x);
-    EXPECT_EQ(info->y, y);
-    EXPECT_EQ(info->width, width);
-    EXPECT_EQ(info->height, height);
-    // Drawn (the welcome page's background), so that the geometry it closes with is its own.
-    EXPECT_TRUE(eventually([&] { return window_pixel(*window, 60, height - 100) == 0x0F172Au; }));
+    struct Case {
+        const char* what;
+        std::string window_state;
+        WindowInfo placed;
+    };
+    const Case cases[] = {
+        {"1 px on the bottom-right corner",
+         "\"x\": " + std::to_string(screen->width - 1) +
+             ", \"y\": " + std::to_string(screen->height - 1) + ", \"width\": 800, \"height\": 600",
+         {screen->width - 800, screen->height - 600, 800, 600}},
+        // Once opened 16384 pixels square at (-32768, 32767), where nothing could reach it.
+        {"all 1e30",
+         R"("x": -1e30, "y": 1e30, "width": 1e30, "height": 1e30)",
+         {0, 0, screen->width, screen->height}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_config(home_, R"({"window_state": {)" + c.window_state +
+                                R"(, "fullscreen": false, "maximized": false}})");
+        Program program(home_, display_);
+        const auto window = find_window(program.pid());
+        ASSERT_TRUE(window.has_value()) << program.read_stderr();
+        const auto info = window_info(*window);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->x, c.placed.x);
+        EXPECT_EQ(info->y, c.placed.y);
+        EXPECT_EQ(info->width, c.placed.width);
+        EXPECT_EQ(info->height, c.placed.height);
+        // Drawn (the welcome page's background), so that the geometry it closes with is its own.
+        EXPECT_TRUE(eventually(
+            [&] { return window_pixel(*window, 60, c.placed.height - 100) == 0x0F172Au; }));
 
-    ASSERT_TRUE(request_close(*window));
-    const auto code = program.wait_exit(seconds(20));
-    ASSERT_TRUE(code.has_value());
-    const std::string saved = testing::read_text(config_file(home_));
-    EXPECT_NE(saved.find("\"x\": " + std::to_string(x) + ".0"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\"y\": " + std::to_string(y) + ".0"), std::string::npos) << saved;
+        ASSERT_TRUE(request_close(*window));
+        const auto code = program.wait_exit(seconds(20));
+        ASSERT_TRUE(code.has_value());
+        const std::string saved = testing::read_text(config_file(home_));
+        for (const auto& [key, value] :
+             {std::pair{"x", c.placed.x}, std::pair{"y", c.placed.y},
+              std::pair{"width", c.placed.width}, std::pair{"height", c.placed.height}}) {
+            std::string field = "\"";
+            field += key;
+            field += "\": ";
+            field += std::to_string(value);
+            field += ".0";
+            EXPECT_NE(saved.find(field), std::string::npos) << saved;
+        }
+    }
 }
 
 TEST(WindowWithoutDisplay, ReportsTheErrorAndExitsWithOne) {
