@@ -1,12 +1,14 @@
 // The real window driven by keyboard and pointer: the filter editor on the light theme and after
 // a click elsewhere, the history panel closed from the keyboard, the welcome page of a small
-// window, and a start folder that does not exist.
+// window, a start folder that does not exist, and a history locked by another process.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "screen/screen_support.h"
 #include "screen/window_image_support.h"
 
@@ -17,6 +19,7 @@ using std::chrono::seconds;
 
 constexpr unsigned kAccent = 0x06B6D4;
 constexpr unsigned kDanger = 0xF43F5E;
+constexpr unsigned kSuccess = 0x10B981;
 constexpr unsigned kSurface = 0x1E293B;  // the history strip of the dark set
 constexpr unsigned kBackground = 0x0F172A;
 
@@ -212,6 +215,48 @@ TEST_F(KeysOnScreen, AStartFolderThatDoesNotExistShowsAnErrorToast) {
         << "no error toast";
     EXPECT_NE(program->read_stderr().find("is not a directory, ignoring"), std::string::npos);
     close(*program);
+}
+
+// Another instance holds the history's lock past the wait while a scan ends: the frame that saves
+// waits five seconds, then the scan's toast and the failed save's Error toast are both on screen,
+// and no saved scan file is left behind.
+TEST_F(KeysOnScreen, AScanEndingWhileTheHistoryIsLockedElsewhereShowsTheFailedSave) {
+    data_.file("a.bin", 1000);
+    const std::filesystem::path history = home_.path() / ".local/share/mossgrange/history";
+    std::filesystem::create_directories(history);
+    auto other = FileLock::acquire(history / "index.lock", std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.has_value() && other->held());
+    constexpr int kWidth = 1000;
+    constexpr int kHeight = 500;
+    auto program = start("Dark", kWidth, kHeight, {data_.text()});
+    ASSERT_NE(window_, 0u);
+    // The toasts' coloured band, 12 px wide along their left edge.
+    constexpr int kBand = kWidth - 16 - 300 + 6;
+    const auto band_has = [&](const WindowImage& image, unsigned color) {
+        for (int y = 44; y < kHeight - 16; ++y) {
+            if (image.at(kBand, y) == color) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(until_image(
+        [&](const WindowImage& image) {
+            return band_has(image, kSuccess) && band_has(image, kDanger);
+        },
+        seconds(15)))
+        << "the toasts of the finished scan and of the failed save";
+    EXPECT_NE(program->read_stderr().find(
+                  "Failed to save to history: IO error: " + (history / "index.lock").string() +
+                  ": still locked by another process"),
+              std::string::npos)
+        << program->read_stderr();
+    close(*program);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(history)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "the lock file alone";
 }
 
 }  // namespace
