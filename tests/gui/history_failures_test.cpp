@@ -1,8 +1,6 @@
 // The history kept locked by another instance past the wait, seen through whole headless frames of
 // the App: the end of a scan and Clear History each wait in their frame, then show an Error toast
 // for its whole time and leave no saved scan file behind.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "config/test_env.h"
+#include "gui/app_frames_support.h"
 #include "gui/history_overlay.h"
 #include "gui/mod.h"
 #include "gui/scan_finish.h"
@@ -27,13 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class LockedHistory : public ::testing::Test {
+class LockedHistory : public testing::AppFrames {
   protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
-        CreationContext context{ImGui::GetStyle(), testing::fake_texture_loader()};
-        app = create_app(context, std::nullopt);
+        AppFrames::SetUp();
+        app = make_app();
         ASSERT_TRUE(app->history);
         // The frames below stand for the whole wait; the test need not sit through it.
         app->history->set_lock_wait(50ms);
@@ -42,13 +39,25 @@ class LockedHistory : public ::testing::Test {
         folder.file("sub/b.bin", 2000);
     }
 
-    void frame() {
-        ui.run([this](Frame& f) { app->update(f); });
+    void frame_at(Instant at) {
+        now = at;
+        run_frame(*app, now);
+    }
+    void frame() { frame_at(now + 16ms); }
+
+    // A press in one frame, the release in the next.
+    void click(ImVec2 at) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
     }
 
     // Scans the folder in the active tab; the last frame saves the result.
     void scan_folder() {
-        app->active().start_scan(folder.path(), ui.now, WallTime{});
+        app->active().start_scan(folder.path(), now, WallTime{});
         for (int i = 0; i < 500 && app->active().scanning; ++i) {
             frame();
             std::this_thread::sleep_for(5ms);
@@ -70,7 +79,7 @@ class LockedHistory : public ::testing::Test {
     // kind's full colour through its five seconds, and be gone after them.
     void expect_seen_for_their_whole_time(
         const std::vector<std::pair<std::string, ToastKind>>& toasts) {
-        const Instant resumed = ui.now + HistoryManager::kLockWait;
+        const Instant resumed = now + HistoryManager::kLockWait;
         for (const auto at : {16ms, 300ms, 2500ms, 4600ms, 5100ms}) {
             SCOPED_TRACE(at.count());
             frame_at(resumed + at);
@@ -91,10 +100,6 @@ class LockedHistory : public ::testing::Test {
         }
     }
 
-    void frame_at(Instant at) {
-        ui.run([this](Frame& f) { app->update(f); }, at);
-    }
-
     const Toast* find_toast(const std::string& text) const {
         for (const Toast& toast : app->toasts.items) {
             if (toast.message == text) {
@@ -104,9 +109,8 @@ class LockedHistory : public ::testing::Test {
         return nullptr;
     }
 
-    testing::UiDriver ui;
-    testing::TempDir home;
     testing::TempDir folder;
+    Instant now = Clock::now();
     std::unique_ptr<App> app;
     fs::path lock_file;
     Result<FileLock, std::string> held = Unexpected(std::string("not taken"));
@@ -141,7 +145,7 @@ TEST_F(LockedHistory, ClearingWhileItIsHeldSaysSoAndKeepsTheHistory) {
         testing::painted_box("Очистить историю?##moss_dialog", to_imgui(Color32::hex(0xF43F5E)));
     ASSERT_TRUE(confirm.has_value());
     hold_lock();
-    ui.click(testing::center(*confirm), [this](Frame& f) { app->update(f); });
+    click(testing::center(*confirm));
     EXPECT_FALSE(app->clear_pending);
     expect_seen_for_their_whole_time(
         {{fill_placeholder(kClearFailed, held_error()), ToastKind::Error}});
