@@ -3,7 +3,8 @@
 //
 // Several instances of the program may share the folder. Every change of the list takes the lock
 // file "index.lock" there, reads the index anew, changes that list and writes it back before
-// letting go, so that no instance overwrites another's entries.
+// letting go, so that no instance overwrites another's entries. Where the lock file cannot be used
+// (see FileLock), changes go on without it.
 #pragma once
 
 #include <chrono>
