@@ -19,7 +19,7 @@ struct Placed {
     int y = 0;
 };
 
-void copy_rows(const void* from, void* to, std::size_t bytes) {
+void copy_texels(const void* from, void* to, std::size_t bytes) {
     if (from != nullptr && to != nullptr) {
         std::memcpy(to, from, bytes);
     }
@@ -32,14 +32,14 @@ void grow_texture(ImFontAtlas& atlas, int height) {
     const auto new_texels = width * static_cast<std::size_t>(height);
 
     auto* alpha = static_cast<unsigned char*>(ImGui::MemAlloc(new_texels));
-    std::memset(alpha, 0, new_texels);
-    copy_rows(atlas.TexPixelsAlpha8, alpha, old_texels);
+    copy_texels(atlas.TexPixelsAlpha8, alpha, old_texels);
+    std::fill(alpha + old_texels, alpha + new_texels, 0);
     ImGui::MemFree(atlas.TexPixelsAlpha8);
     atlas.TexPixelsAlpha8 = alpha;
     if (atlas.TexPixelsRGBA32 != nullptr) {
         auto* rgba = static_cast<unsigned int*>(ImGui::MemAlloc(new_texels * 4));
-        std::fill(rgba, rgba + new_texels, IM_COL32(255, 255, 255, 0));
-        copy_rows(atlas.TexPixelsRGBA32, rgba, old_texels * 4);
+        copy_texels(atlas.TexPixelsRGBA32, rgba, old_texels * 4);
+        std::fill(rgba + old_texels, rgba + new_texels, IM_COL32(255, 255, 255, 0));
         ImGui::MemFree(atlas.TexPixelsRGBA32);
         atlas.TexPixelsRGBA32 = rgba;
     }

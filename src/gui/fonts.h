@@ -15,7 +15,7 @@ inline constexpr float kBoldFontSizes[] = {11, 12, 13, 14, 16, 18};
 inline constexpr float kDefaultFontSize = 14.0f;
 // The faces names of files and folders are drawn at (lists, labels, tooltips, breadcrumbs, tabs,
 // dialogs): only these take the glyphs that names need beyond the interface's ranges.
-inline constexpr float kNameFontSizes[] = {9, 10, 11, 12, 13, 14};
+inline constexpr float kNameFontSizes[] = {10, 11, 12, 13, 14};
 inline constexpr float kBoldNameFontSizes[] = {13, 14};
 
 // Latin, Latin Extended-A, Cyrillic, General Punctuation and the symbols the texts use.

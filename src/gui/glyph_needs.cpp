@@ -1,5 +1,6 @@
 #include "gui/glyph_needs.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,65 +9,55 @@ namespace moss {
 namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+// The first byte of a word read from memory is its lowest.
+static_assert(std::endian::native == std::endian::little);
 
-// Length of the UTF-8 sequence at `i` and its code point; 0 for a byte that starts none.
-std::size_t decode_at(std::string_view text, std::size_t i, char32_t& code) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3Fu);
-    }
-    return length;
+bool continues(unsigned char byte) {
+    return (byte & 0xC0u) == 0x80u;
 }
 
 }  // namespace
 
 void GlyphNeeds::note_text(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Names are mostly ASCII: skip eight bytes at a time while no byte has its high bit.
-        if (i + 8 <= text.size()) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        // Names are mostly ASCII: skip eight bytes at a time, then to the first byte of a word
+        // that has its high bit.
+        if (end - p >= 8) {
             std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, 8);
-            if ((word & kHighBits) == 0) {
-                i += 8;
+            std::memcpy(&word, p, 8);
+            word &= kHighBits;
+            if (word == 0) {
+                p += 8;
                 continue;
             }
-        }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
+            p += std::countr_zero(word) / 8;
+        } else if (*p < 0x80) {
+            ++p;
             continue;
         }
+        const unsigned lead = *p;
         char32_t code = 0;
-        const std::size_t length = decode_at(text, i, code);
-        if (length == 0) {
-            ++i;
+        if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && continues(p[1])) {
+            // Runs of two-byte letters (Latin with marks, Greek, Cyrillic, Hebrew, Arabic) stay
+            // in this loop.
+            do {
+                code = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+                p += 2;
+                note(code);
+            } while (end - p >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && continues(p[1]));
             continue;
         }
-        i += length;
-        if (code < seen_.size() && !seen_.test(code)) {
-            seen_.set(code);
-            new_.push_back(code);
+        if (lead >= 0xE0 && lead <= 0xEF && end - p >= 3 && continues(p[1]) && continues(p[2])) {
+            code = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            p += 3;
+        } else {
+            // Beyond U+FFFF (drawn by no face of the toolkit) or not UTF-8: skipped.
+            ++p;
+            continue;
         }
+        note(code);
     }
 }
 

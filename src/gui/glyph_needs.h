@@ -29,6 +29,13 @@ class GlyphNeeds {
     std::vector<char32_t> take_new();
 
   private:
+    void note(char32_t code) {
+        if (!seen_[code]) {
+            seen_[code] = true;
+            new_.push_back(code);
+        }
+    }
+
     std::bitset<0x10000> seen_;
     std::vector<char32_t> new_;
     // The history's list as last read: its length and first and last ids.
