@@ -10,8 +10,6 @@
 //   Cyrillic, as `frame_ratio`.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -25,6 +23,7 @@
 #include "gui/glyph_needs.h"
 #include "gui/mod.h"
 #include "gui/name_glyphs.h"
+#include "headless_app.h"
 #include "platform/gui/font_lookup.h"
 
 namespace {
@@ -50,13 +49,10 @@ const char* const kGreek[] = {"Ωμέγα", "Αλφα", "βήτα", "γάμμα"
 const char* const kRomanian[] = {"știință", "țară",  "Școală", "Țesătură",
                                  "înțeles", "mâine", "Brașov", "Timișoara"};
 
-// The folder on disk, with a home for settings and history beside it; removed when dropped.
+// The folder of names, in a scratch home.
 class NamesFolder {
   public:
-    NamesFolder()
-        : base_(std::filesystem::temp_directory_path() /
-                ("moss-names-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(data());
+    NamesFolder() {
         for (char32_t i = 0; i < 3000; ++i) {
             write(utf8(0x4E00 + i) + ".txt", 100 + i);
         }
@@ -68,23 +64,15 @@ class NamesFolder {
                 write(std::string(name) + std::to_string(i), 60 + i);
             }
         }
-        ::setenv("XDG_CONFIG_HOME", (base_ / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (base_ / "share").c_str(), 1);
     }
-    ~NamesFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
-    }
-    NamesFolder(const NamesFolder&) = delete;
-    NamesFolder& operator=(const NamesFolder&) = delete;
 
-    std::filesystem::path data() const { return base_ / "data"; }
+    std::filesystem::path data() const { return home_.data(); }
 
   private:
     void write(const std::string& name, std::size_t size) {
         std::ofstream(data() / name) << std::string(size, 'x');
     }
-    std::filesystem::path base_;
+    moss::bench::ScratchHome home_{"moss-names-bench"};
 };
 
 double texture_mb(const ImFontAtlas& atlas) {
@@ -96,30 +84,11 @@ double texture_mb(const ImFontAtlas& atlas) {
 class ScannedNames {
   public:
     ScannedNames() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1200, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        for (int key = 0; key < ImGuiKey_COUNT; ++key) {
-            io.KeyMap[key] = 400 + key;
-        }
+        moss::bench::start_headless_toolkit(ImVec2(1200, 800));
         bake();
-        moss::TextureLoader loader = [](moss::RgbaImage image,
-                                        std::string name) -> moss::TextureHandle {
-            return std::make_shared<const moss::Texture>(ImTextureID{}, image.width, image.height,
-                                                         std::move(name), nullptr);
-        };
-        moss::CreationContext context{ImGui::GetStyle(), loader};
-        app_ = moss::create_app(context, folder_.data());
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        while ((app_->active().scanning || chars_.empty()) && Clock::now() < end) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        for (int i = 0; i < 5; ++i) {
-            frame();
-        }
+        app_ = moss::bench::app_on(folder_.data());
+        moss::bench::run_until_scanned(*app_, fonts_, 5,
+                                       [this](const moss::Frame& frame) { take_chars(frame); });
     }
     ~ScannedNames() {
         app_.reset();
@@ -141,21 +110,16 @@ class ScannedNames {
 
     moss::TextureChange add_glyphs() { return glyphs_->add(*ImGui::GetIO().Fonts, fonts_, chars_); }
 
-    void frame() {
-        moss::Frame frame;
-        frame.now = Clock::now();
-        frame.wall_now = std::chrono::system_clock::now();
-        frame.fonts = &fonts_;
-        ImGui::NewFrame();
-        app_->update(frame);
-        ImGui::Render();
-        chars_.insert(chars_.end(), frame.new_name_chars.begin(), frame.new_name_chars.end());
-    }
+    void frame() { take_chars(moss::bench::app_frame(*app_, fonts_)); }
 
     moss::App& app() { return *app_; }
     std::size_t char_count() const { return chars_.size(); }
 
   private:
+    void take_chars(const moss::Frame& frame) {
+        chars_.insert(chars_.end(), frame.new_name_chars.begin(), frame.new_name_chars.end());
+    }
+
     NamesFolder folder_;
     std::optional<std::string> regular_ = moss::find_sans_font(false);
     std::optional<std::string> bold_ = moss::find_sans_font(true);

@@ -25,25 +25,18 @@ constexpr FcChar32 kRequiredChars[] = {
     0x00D7 /* × */,
 };
 
-struct PatternDestroy {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+// Fontconfig's objects, released by their own destroy function when dropped.
+template <auto Destroy>
+struct FcRelease {
+    template <class T>
+    void operator()(T* object) const {
+        Destroy(object);
+    }
 };
-using PatternPtr = std::unique_ptr<FcPattern, PatternDestroy>;
-
-struct FontSetDestroy {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
-using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDestroy>;
-
-struct ConfigDestroy {
-    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-};
-using ConfigPtr = std::unique_ptr<FcConfig, ConfigDestroy>;
-
-struct CharSetDestroy {
-    void operator()(FcCharSet* chars) const { FcCharSetDestroy(chars); }
-};
-using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDestroy>;
+using PatternPtr = std::unique_ptr<FcPattern, FcRelease<FcPatternDestroy>>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FcRelease<FcFontSetDestroy>>;
+using ConfigPtr = std::unique_ptr<FcConfig, FcRelease<FcConfigDestroy>>;
+using CharSetPtr = std::unique_ptr<FcCharSet, FcRelease<FcCharSetDestroy>>;
 
 // stb_truetype reads TrueType and OpenType outlines only.
 bool readable_outline_file(std::string path) {
