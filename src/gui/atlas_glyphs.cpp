@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace moss {
@@ -17,6 +18,7 @@ struct Placed {
     NewGlyph glyph;
     int x = 0;
     int y = 0;
+    bool writes = true;  // the first glyph of its bitmap writes the texels
 };
 
 void copy_texels(const void* from, void* to, std::size_t bytes) {
@@ -109,6 +111,7 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
     // so that filtering never reads a neighbour.
     std::vector<Placed> placed;
     placed.reserve(glyphs.size());
+    std::unordered_map<const GlyphBitmap*, std::size_t> first_of;
     for (const NewGlyph& glyph : glyphs) {
         if (glyph.font == nullptr || glyph.bitmap == nullptr || glyph.code > 0xFFFF ||
             glyph.font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code)) != nullptr) {
@@ -117,6 +120,11 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
         const GlyphBitmap& bitmap = *glyph.bitmap;
         if (bitmap.width <= 0 || bitmap.height <= 0) {
             placed.push_back({glyph, 0, 0});
+            continue;
+        }
+        if (const auto shared = first_of.find(glyph.bitmap); shared != first_of.end()) {
+            const Placed& first = placed[shared->second];
+            placed.push_back({glyph, first.x, first.y, false});
             continue;
         }
         const int width = bitmap.width + padding;
@@ -132,6 +140,7 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
         if (shelf_top_ + height > max_height) {
             break;
         }
+        first_of.emplace(glyph.bitmap, placed.size());
         placed.push_back({glyph, x_ + padding, shelf_top_ + padding});
         x_ += width;
         shelf_height_ = std::max(shelf_height_, height);
@@ -159,7 +168,9 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
         float u1 = 0.0f;
         float v1 = 0.0f;
         if (bitmap.width > 0 && bitmap.height > 0) {
-            blit(atlas, bitmap, p.x, p.y);
+            if (p.writes) {
+                blit(atlas, bitmap, p.x, p.y);
+            }
             u0 = static_cast<float>(p.x) * uv.x;
             v0 = static_cast<float>(p.y) * uv.y;
             u1 = static_cast<float>(p.x + bitmap.width) * uv.x;

@@ -14,6 +14,7 @@ namespace moss {
 // The font texture never grows beyond this (RGBA, four bytes a texel).
 inline constexpr std::size_t kMaxFontTextureBytes = std::size_t{64} << 20;
 
+// Glyphs that point at one bitmap share its place in the texture.
 struct NewGlyph {
     ImFont* font = nullptr;
     char32_t code = 0;

@@ -18,7 +18,7 @@ constexpr std::size_t kGlyphsPerThread = 256;
 
 struct Job {
     const FontFace* face = nullptr;
-    ImFont* font = nullptr;
+    float pixels = 0.0f;
     char32_t code = 0;
     int oversample = 1;
     GlyphBitmap bitmap;
@@ -32,7 +32,7 @@ void rasterize_all(std::vector<Job>& jobs) {
     const auto run = [&jobs, threads](std::size_t part) {
         for (std::size_t i = part; i < jobs.size(); i += threads) {
             Job& job = jobs[i];
-            job.bitmap = job.face->rasterize(job.code, job.font->FontSize, job.oversample);
+            job.bitmap = job.face->rasterize(job.code, job.pixels, job.oversample);
         }
     };
     std::vector<std::thread> helpers;
@@ -177,27 +177,41 @@ TextureChange NameGlyphs::place(ImFontAtlas& atlas, const FontSet& fonts,
         placer_.start_below(atlas);
         placer_ready_ = true;
     }
+    // A regular and a bold face of one size that both take a glyph from the same face (a
+    // fallback has no bold) share its bitmap and its place in the texture.
     std::vector<Job> jobs;
+    std::vector<std::pair<ImFont*, std::size_t>> uses;  // font, job
     for (const char32_t code : codes) {
         const Choice& choice = choices_.at(code);
+        const std::size_t first_job = jobs.size();
         for (const FontSet::Entry& entry : fonts.entries) {
-            if (!entry.takes_names || entry.font == nullptr) {
+            const int number = entry.bold ? choice.bold_face : choice.regular_face;
+            const FontFace* source = face(number);
+            if (!entry.takes_names || entry.font == nullptr || source == nullptr) {
                 continue;
             }
-            const int number = entry.bold ? choice.bold_face : choice.regular_face;
             // The interface's face keeps its own sampling; the others need no more than one
             // texel a pixel, which halves the room thousands of CJK glyphs take.
             const int oversample = number < kFirstFallback && entry.font->ConfigData != nullptr
                                        ? entry.font->ConfigData->OversampleH
                                        : 1;
-            jobs.push_back({face(number), entry.font, code, oversample, {}});
+            const float pixels = entry.font->FontSize;
+            std::size_t job = first_job;
+            while (job < jobs.size() && !(jobs[job].face == source && jobs[job].pixels == pixels &&
+                                          jobs[job].oversample == oversample)) {
+                ++job;
+            }
+            if (job == jobs.size()) {
+                jobs.push_back({source, pixels, code, oversample, {}});
+            }
+            uses.emplace_back(entry.font, job);
         }
     }
     rasterize_all(jobs);
     std::vector<NewGlyph> glyphs;
-    glyphs.reserve(jobs.size());
-    for (const Job& job : jobs) {
-        glyphs.push_back({job.font, job.code, &job.bitmap});
+    glyphs.reserve(uses.size());
+    for (const auto& [font, job] : uses) {
+        glyphs.push_back({font, jobs[job].code, &jobs[job].bitmap});
     }
     return placer_.add(atlas, glyphs);
 }

@@ -140,6 +140,12 @@ TEST_F(NameGlyphsTest, AddedGlyphsMatchWhatTheAtlasBuilderBakes) {
         ASSERT_NE(built, nullptr);
         expect_same_glyph(atlas_, *added, reference, *built);
     }
+    // No bold CJK face: the bold text of that size shows the same texels.
+    const ImFontGlyph* regular = ours->FindGlyphNoFallback(0x65E5);
+    const ImFontGlyph* bold = font_at(fonts_, 13.0f, true)->FindGlyphNoFallback(0x65E5);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(std::make_pair(bold->U0, bold->V0), std::make_pair(regular->U0, regular->V0));
+    EXPECT_EQ(std::make_pair(bold->U1, bold->V1), std::make_pair(regular->U1, regular->V1));
 }
 
 TEST_F(NameGlyphsTest, ANewDensityBakesTheAddedCharactersAgain) {
@@ -178,9 +184,11 @@ TEST_F(NameGlyphsTest, AGrownTextureKeepsEveryGlyphUnderItsCoordinates) {
 
     AtlasGlyphs placer;
     placer.start_below(atlas_);
-    const GlyphBitmap big = square(700, 200);
-    const std::vector<NewGlyph> added = {
-        {font, 0xE000, &big}, {font, 0xE001, &big}, {font, 0xE002, &big}, {font, 0xE003, &big}};
+    const std::vector<GlyphBitmap> big(4, square(700, 200));
+    std::vector<NewGlyph> added;
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        added.push_back({font, static_cast<char32_t>(0xE000 + i), &big[i]});
+    }
     const TextureChange change = placer.add(atlas_, added);
     EXPECT_TRUE(change.grown);
     EXPECT_GT(atlas_.TexHeight, height);
@@ -195,7 +203,7 @@ TEST_F(NameGlyphsTest, AGrownTextureKeepsEveryGlyphUnderItsCoordinates) {
     for (const NewGlyph& glyph : added) {
         const ImFontGlyph* placed = font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code));
         ASSERT_NE(placed, nullptr);
-        EXPECT_EQ(texels(atlas_, *placed), big.alpha);
+        EXPECT_EQ(texels(atlas_, *placed), big.front().alpha);
     }
     // The RGBA copy the renderer uploads holds the same alpha.
     const ImFontGlyph* last = font->FindGlyphNoFallback(0xE003);
@@ -210,10 +218,10 @@ TEST_F(NameGlyphsTest, TheTextureStopsGrowingAtItsLimit) {
     ImFont* font = font_at(fonts_, 14.0f);
     AtlasGlyphs placer;
     placer.start_below(atlas_);
-    const GlyphBitmap big = square(1000, 90);
+    const std::vector<GlyphBitmap> big(40, square(1000, 90));
     std::vector<NewGlyph> added;
-    for (char32_t code = 0xE000; code < 0xE000 + 40; ++code) {
-        added.push_back({font, code, &big});
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        added.push_back({font, static_cast<char32_t>(0xE000 + i), &big[i]});
     }
     placer.add(atlas_, added);
     EXPECT_LE(
