@@ -103,6 +103,15 @@ int NameGlyphs::fallback_number(const FontFileFace& file) {
     return kFirstFallback + static_cast<int>(fallbacks_.size() - 1);
 }
 
+int NameGlyphs::loaded_fallback_with(char32_t code) const {
+    for (std::size_t i = 0; i < fallbacks_.size(); ++i) {
+        if (fallbacks_[i] && fallbacks_[i]->has_glyph(code)) {
+            return kFirstFallback + static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void NameGlyphs::choose(std::span<const char32_t> chars) {
     std::vector<char32_t> uncovered;
     for (const char32_t code : chars) {
@@ -115,6 +124,10 @@ void NameGlyphs::choose(std::span<const char32_t> chars) {
             if (sources_.bold && sources_.bold->has_glyph(code)) {
                 choice.bold_face = kBoldFace;
             }
+        } else if (const int number = loaded_fallback_with(code); number >= 0) {
+            // Asking fontconfig takes some milliseconds: a scan that brings new CJK characters
+            // frame after frame finds them in the face it already read.
+            choice = {GlyphOrigin::Fallback, number, number};
         } else {
             uncovered.push_back(code);
         }

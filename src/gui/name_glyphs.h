@@ -59,6 +59,8 @@ class NameGlyphs {
     };
 
     void choose(std::span<const char32_t> chars);
+    // The first fallback face read so far that has the character; -1 for none.
+    int loaded_fallback_with(char32_t code) const;
     TextureChange place(ImFontAtlas& atlas, const FontSet& fonts, std::span<const char32_t> codes);
     const FontFace* face(int number) const;
     int fallback_number(const FontFileFace& file);

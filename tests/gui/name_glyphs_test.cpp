@@ -148,6 +148,25 @@ TEST_F(NameGlyphsTest, AddedGlyphsMatchWhatTheAtlasBuilderBakes) {
     EXPECT_EQ(std::make_pair(bold->U1, bold->V1), std::make_pair(regular->U1, regular->V1));
 }
 
+TEST_F(NameGlyphsTest, FontconfigIsAskedOnlyForCharactersNoFaceReadSoFarHas) {
+    GlyphSources sources = system_glyph_sources(regular_, bold_);
+    std::vector<std::vector<char32_t>> asked;
+    sources.find_fonts = [&asked](std::span<const char32_t> chars) {
+        asked.emplace_back(chars.begin(), chars.end());
+        return fonts_covering(chars);
+    };
+    NameGlyphs glyphs(std::move(sources));
+    // Frame after frame of a scan: Greek from the interface's face, CJK from a fallback.
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日'});
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'本', U'μ'});
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{0x0378, U'語'});
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{0x0378});
+    EXPECT_EQ(asked, (std::vector<std::vector<char32_t>>{{U'日'}, {0x0378}}));
+    EXPECT_EQ(glyphs.origin_of(U'本'), GlyphOrigin::Fallback);
+    EXPECT_EQ(glyphs.origin_of(U'語'), GlyphOrigin::Fallback);
+    EXPECT_NE(font_at(fonts_, 12.0f)->FindGlyphNoFallback(0x672C), nullptr);  // 本
+}
+
 TEST_F(NameGlyphsTest, ANewDensityBakesTheAddedCharactersAgain) {
     glyphs_.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日', U'ș'});
     fonts_ = build_fonts(atlas_, 2.0f, regular_, bold_);
