@@ -167,6 +167,17 @@ TEST_F(NameGlyphsTest, FontconfigIsAskedOnlyForCharactersNoFaceReadSoFarHas) {
     EXPECT_NE(font_at(fonts_, 12.0f)->FindGlyphNoFallback(0x672C), nullptr);  // 本
 }
 
+TEST_F(NameGlyphsTest, WithNoFallbackFaceInstalledOnlyTheInterfacesFaceAdds) {
+    GlyphSources sources = system_glyph_sources(regular_, bold_);
+    sources.find_fonts = [](std::span<const char32_t>) { return std::vector<CoveringFont>{}; };
+    NameGlyphs glyphs(std::move(sources));
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日'});
+    EXPECT_EQ(glyphs.origin_of(U'Ω'), GlyphOrigin::Interface);
+    EXPECT_EQ(glyphs.origin_of(U'日'), GlyphOrigin::None);
+    ImFont* font = font_at(fonts_, 14.0f);
+    EXPECT_EQ(font->FindGlyph(0x65E5), font->FindGlyph(0xFFFD));
+}
+
 TEST_F(NameGlyphsTest, ANewDensityBakesTheAddedCharactersAgain) {
     glyphs_.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日', U'ș'});
     fonts_ = build_fonts(atlas_, 2.0f, regular_, bold_);
