@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libconcurrentqueue-dev
   libimgui-dev libglfw3-dev libgl-dev libx11-dev libxrandr-dev
   librsvg2-dev libcairo2-dev libglib2.0-dev libfontconfig-dev fonts-dejavu-core
+  # A small CJK face: the tests draw names from a face fontconfig finds beside the main one.
+  fonts-droid-fallback
   xvfb xdotool x11-utils x11-apps imagemagick
   dbus-daemon dbus-session-bus-common
   clang libclang-rt-14-dev

@@ -2,8 +2,6 @@
 // against the same frame with it off: a scanned tab in the treemap, the same tab with the history
 // panel open, and a frame in which Tab moves the focus. A frame lasts 16 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,19 +12,17 @@
 
 #include "gui/fonts.h"
 #include "gui/mod.h"
+#include "headless_app.h"
 
 namespace {
 
 using moss::App;
 using moss::Clock;
 
-// A folder of 40 subfolders with 50 files each under the temporary folder, and a home for
-// settings and history beside it; removed when dropped.
+// A folder of 40 subfolders with 50 files each, in a scratch home.
 class BenchFolder {
   public:
-    BenchFolder()
-        : base_(std::filesystem::temp_directory_path() /
-                ("moss-frame-bench-" + std::to_string(::getpid()))) {
+    BenchFolder() {
         for (int d = 0; d < 40; ++d) {
             const std::filesystem::path folder = data() / ("folder" + std::to_string(d));
             std::filesystem::create_directories(folder);
@@ -35,56 +31,29 @@ class BenchFolder {
                     << std::string(static_cast<std::size_t>(100 + d * 37 + f * 11), 'x');
             }
         }
-        ::setenv("XDG_CONFIG_HOME", (base_ / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (base_ / "share").c_str(), 1);
     }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
 
-    std::filesystem::path data() const { return base_ / "data"; }
+    std::filesystem::path data() const { return home_.data(); }
 
   private:
-    std::filesystem::path base_;
+    moss::bench::ScratchHome home_{"moss-frame-bench"};
 };
 
 class HeadlessApp {
   public:
     explicit HeadlessApp(bool navigation) {
-        ImGui::CreateContext();
+        moss::bench::start_headless_toolkit(ImVec2(1200, 800));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
         fonts_ = moss::build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
         unsigned char* pixels = nullptr;
         int w = 0;
         int h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1200, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        for (int key = 0; key < ImGuiKey_COUNT; ++key) {
-            io.KeyMap[key] = 400 + key;
-        }
-        moss::TextureLoader loader = [](moss::RgbaImage image,
-                                        std::string name) -> moss::TextureHandle {
-            return std::make_shared<const moss::Texture>(ImTextureID{}, image.width, image.height,
-                                                         std::move(name), nullptr);
-        };
-        moss::CreationContext context{ImGui::GetStyle(), loader};
-        app_ = moss::create_app(context, folder_.data());
+        app_ = moss::bench::app_on(folder_.data());
         if (!navigation) {
             io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
         }
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        while (app_->active().scanning && Clock::now() < end) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        for (int i = 0; i < 10; ++i) {
-            frame();
-        }
+        moss::bench::run_until_scanned(*app_, fonts_, 10, [](const moss::Frame&) {});
     }
     ~HeadlessApp() {
         app_.reset();
@@ -93,15 +62,7 @@ class HeadlessApp {
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-    void frame() {
-        moss::Frame frame;
-        frame.now = Clock::now();
-        frame.wall_now = std::chrono::system_clock::now();
-        frame.fonts = &fonts_;
-        ImGui::NewFrame();
-        app_->update(frame);
-        ImGui::Render();
-    }
+    void frame() { moss::bench::app_frame(*app_, fonts_); }
 
     App& app() { return *app_; }
 

@@ -1,6 +1,8 @@
 #include "gui/fonts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace moss {
 
@@ -17,6 +19,11 @@ constexpr ImWchar kRanges[] = {
     0xFFFD, 0xFFFD,  // replacement character
     0,
 };
+
+template <std::size_t N>
+bool listed(const float (&sizes)[N], float size) {
+    return std::find(std::begin(sizes), std::end(sizes), size) != std::end(sizes);
+}
 
 ImFont* add_face(ImFontAtlas& atlas, const std::optional<std::string>& file, float pixels,
                  float pixels_per_point) {
@@ -55,7 +62,7 @@ FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
     fonts.pixels_per_point = pixels_per_point;
     for (float size : kRegularFontSizes) {
         ImFont* font = add_face(atlas, regular_file, size * pixels_per_point, pixels_per_point);
-        fonts.entries.push_back({size, false, font});
+        fonts.entries.push_back({size, false, font, listed(kNameFontSizes, size)});
         if (size == kDefaultFontSize) {
             fonts.default_font = font;
         }
@@ -63,8 +70,8 @@ FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
     if (bold_file) {
         for (float size : kBoldFontSizes) {
             fonts.entries.push_back(
-                {size, true,
-                 add_face(atlas, bold_file, size * pixels_per_point, pixels_per_point)});
+                {size, true, add_face(atlas, bold_file, size * pixels_per_point, pixels_per_point),
+                 listed(kBoldNameFontSizes, size)});
         }
     }
     return fonts;

@@ -13,6 +13,10 @@ namespace moss {
 inline constexpr float kRegularFontSizes[] = {9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 24, 28};
 inline constexpr float kBoldFontSizes[] = {11, 12, 13, 14, 16, 18};
 inline constexpr float kDefaultFontSize = 14.0f;
+// The faces names of files and folders are drawn at (lists, labels, tooltips, breadcrumbs, tabs,
+// dialogs): only these take the glyphs that names need beyond the interface's ranges.
+inline constexpr float kNameFontSizes[] = {10, 11, 12, 13, 14};
+inline constexpr float kBoldNameFontSizes[] = {13, 14};
 
 // Latin, Latin Extended-A, Cyrillic, General Punctuation and the symbols the texts use.
 const ImWchar* interface_glyph_ranges();
@@ -22,6 +26,7 @@ struct FontSet {
         float size = 0.0f;
         bool bold = false;
         ImFont* font = nullptr;
+        bool takes_names = false;
     };
     std::vector<Entry> entries;
     ImFont* default_font = nullptr;  // regular at kDefaultFontSize

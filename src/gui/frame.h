@@ -89,6 +89,9 @@ struct Frame {
     std::vector<LayeredWindow> layered_windows;
     // A shape for the pointer this frame that wins over the toolkit's own cursor.
     std::optional<ShellCursor> cursor;
+    // Characters of names that appeared this frame, each once per run: the shell adds their
+    // glyphs to the fonts before the next frame.
+    std::vector<char32_t> new_name_chars;
 
     bool pressed(Key key) const {
         return std::any_of(key_presses.begin(), key_presses.end(),

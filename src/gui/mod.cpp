@@ -238,6 +238,9 @@ void App::update(Frame& frame) {
     }
     copy_window_geometry(frame.geometry, config.window_state);
     apply_layers(frame);
+    // Names that came in this frame (scans, history, renames), for the fonts.
+    note_shown_names(glyph_needs, tabs, history);
+    frame.new_name_chars = glyph_needs.take_new();
 }
 
 void App::open_folder_dialog() {

@@ -17,6 +17,7 @@
 #include "config/config.h"
 #include "gui/actions.h"
 #include "gui/frame.h"
+#include "gui/glyph_needs.h"
 #include "gui/icons.h"
 #include "gui/node_actions.h"
 #include "gui/palette.h"
@@ -89,6 +90,8 @@ struct App {
     DesktopServices desktop = system_desktop();
     // The sunburst legend's rows of this frame, kept so that their buffer is reused.
     std::vector<LegendItem> legend_items;
+    // The characters of names seen so far, for the glyphs the fonts are to take.
+    GlyphNeeds glyph_needs;
     // Writes the settings file (the legend does it on every size change); tests count instead.
     std::function<void(const Config&)> save_config = [](const Config& config) {
         (void)config.save();

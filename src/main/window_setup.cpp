@@ -8,6 +8,7 @@
 #include "gui/frame_clock.h"
 #include "gui/logo.h"
 #include "gui/mod.h"
+#include "gui/name_glyphs.h"
 #include "gui/window_geometry.h"
 #include "main/run_gui.h"
 #include "platform/gui/folder_dialog.h"
@@ -71,6 +72,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
 
     const FontFiles font_files;
     FontSet fonts = bake_fonts(font_files, shell->pixels_per_point());
+    NameGlyphs name_glyphs(system_glyph_sources(font_files.regular, font_files.bold));
 
     CreationContext context{ImGui::GetStyle(), gl_texture_loader(), shell->waker(), pick_folder};
     std::unique_ptr<App> app = create_app(context, std::move(initial_path));
@@ -93,6 +95,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         const float pixels_per_point = shell->pixels_per_point();
         if (pixels_per_point != fonts.pixels_per_point) {
             fonts = bake_fonts(font_files, pixels_per_point);
+            name_glyphs.restore(*ImGui::GetIO().Fonts, fonts);
             shell->reload_font_texture();
         }
         // Where the swap does not wait for the display, frames would otherwise come as fast as
@@ -123,6 +126,15 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         }
         shell->end_frame(frame.cursor);
         next = frame.repaint;
+        // Glyphs for the characters of names that came in, between frames, once each.
+        if (!frame.new_name_chars.empty()) {
+            const TextureChange change =
+                name_glyphs.add(*ImGui::GetIO().Fonts, fonts, frame.new_name_chars);
+            if (change.any()) {
+                shell->update_font_texture(change);
+                next.request_now();
+            }
+        }
     }
     app->on_exit();
     // Textures belong to the context, so the application goes before the shell.

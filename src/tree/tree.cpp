@@ -280,6 +280,24 @@ std::size_t Tree::memory_bytes() const {
     return bytes;
 }
 
+std::vector<std::string_view> Tree::take_unread_names() {
+    Storage& s = *storage_;
+    std::vector<std::string_view> runs;
+    if (s.name_chunks.empty()) {
+        return runs;
+    }
+    const std::uint64_t end = (s.name_chunks.size() - 1) * NAME_CHUNK + s.name_used;
+    while (s.names_read < end) {
+        const std::uint64_t chunk = s.names_read / NAME_CHUNK;
+        const std::uint64_t from = s.names_read % NAME_CHUNK;
+        // A chunk left behind may end in unused (zero) bytes: names never span two chunks.
+        const std::uint64_t to = chunk + 1 < s.name_chunks.size() ? NAME_CHUNK : s.name_used;
+        runs.emplace_back(s.name_chunks[chunk].data() + from, to - from);
+        s.names_read = chunk * NAME_CHUNK + to;
+    }
+    return runs;
+}
+
 // ---- NodeRef ----
 
 std::string_view NodeRef::name() const {

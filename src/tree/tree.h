@@ -190,6 +190,12 @@ class Tree {
     // Memory held by the arena, names and lists, for benchmarks.
     std::size_t memory_bytes() const;
 
+    // The name bytes stored since the last call (every name the first time), in runs that each
+    // hold whole names. Names are only ever appended, so a rename shows up too. A new, cleared or
+    // copied tree starts from its first name. A run may end in zero bytes. The views are valid
+    // until the tree changes.
+    std::vector<std::string_view> take_unread_names();
+
   private:
     friend class NodeRef;
     friend class TreeBuilder;

@@ -104,6 +104,7 @@ struct Tree::Storage {
     std::vector<MappedBlock> chunks;       // CHUNK_NODES records each
     std::vector<MappedBlock> name_chunks;  // NAME_CHUNK bytes each
     std::uint64_t name_used = 0;           // bytes used in the last name chunk
+    std::uint64_t names_read = 0;          // arena offset that take_unread_names has reached
     // A deque: growing it never moves (and so never re-faults) the lists already there.
     std::deque<std::vector<std::uint32_t>> child_lists;
     std::unordered_map<NodeIndex, std::string> errors;

@@ -9,6 +9,7 @@
 namespace moss {
 namespace {
 
+using test::file_node;
 using test::folder;
 
 TEST(Tree, NodeRoundTripsEveryField) {
@@ -68,6 +69,58 @@ TEST(Tree, EditsForRenameAndRemoval) {
     EXPECT_EQ(tree.node(0).children()[0], 2u);
     tree.set_name(0, "");
     EXPECT_EQ(tree.node(0).name(), "");
+}
+
+// Joins the runs with their zero padding dropped, as a reader of the text sees them.
+std::string unread_text(Tree& tree) {
+    std::string text;
+    for (const std::string_view run : tree.take_unread_names()) {
+        for (const char c : run) {
+            if (c != '\0') {
+                text += c;
+            }
+        }
+    }
+    return text;
+}
+
+TEST(Tree, UnreadNamesComeOnceEachAndStartOverWithANewArena) {
+    Tree tree;
+    EXPECT_EQ(unread_text(tree), "");
+    tree.push_node(folder("root", std::nullopt, {1}));
+    tree.push_node(file_node("Ωμέγα", 0, 1));
+    EXPECT_EQ(unread_text(tree), "rootΩμέγα");
+    EXPECT_EQ(unread_text(tree), "");
+    tree.set_name(1, "日本");  // a rename stores the new name
+    tree.push_node(file_node("b", 0, 1));
+    EXPECT_EQ(unread_text(tree), "日本b");
+
+    // A copy, a cleared tree and a moved-from tree read from their own first name.
+    Tree copy = tree;
+    EXPECT_EQ(unread_text(copy), "rootΩμέγα日本b");
+    Tree moved = std::move(copy);
+    EXPECT_EQ(unread_text(moved), "");
+    EXPECT_EQ(unread_text(copy), "");
+    tree.clear();
+    tree.push_node(folder("new", std::nullopt, {}));
+    EXPECT_EQ(unread_text(tree), "new");
+}
+
+TEST(Tree, UnreadNamesSpanNameChunks) {
+    // Names of 1000 bytes: a name chunk holds two thousand of them, so five thousand take three.
+    Tree tree;
+    tree.push_node(folder("root", std::nullopt, {}));
+    std::size_t expected = 4;
+    std::size_t read = 0;
+    for (int i = 0; i < 5000; ++i) {
+        tree.push_node(file_node(std::string(999, 'a') + "ж", 0, 1));
+        expected += 1001;
+        if (i % 1700 == 0) {
+            read += unread_text(tree).size();
+        }
+    }
+    read += unread_text(tree).size();
+    EXPECT_EQ(read, expected);
 }
 
 TEST(Tree, IndexesBeyondAnyArenaStayOutOfRange) {

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace moss {
@@ -23,12 +25,82 @@ constexpr FcChar32 kRequiredChars[] = {
     0x00D7 /* × */,
 };
 
-struct PatternDestroy {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+// Fontconfig's objects, released by their own destroy function when dropped.
+template <auto Destroy>
+struct FcRelease {
+    template <class T>
+    void operator()(T* object) const {
+        Destroy(object);
+    }
 };
-using PatternPtr = std::unique_ptr<FcPattern, PatternDestroy>;
+using PatternPtr = std::unique_ptr<FcPattern, FcRelease<FcPatternDestroy>>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FcRelease<FcFontSetDestroy>>;
+using ConfigPtr = std::unique_ptr<FcConfig, FcRelease<FcConfigDestroy>>;
+using CharSetPtr = std::unique_ptr<FcCharSet, FcRelease<FcCharSetDestroy>>;
+
+// stb_truetype reads TrueType and OpenType outlines only.
+bool readable_outline_file(std::string path) {
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".ttc") ||
+           path.ends_with(".otc");
+}
 
 }  // namespace
+
+std::vector<CoveringFont> fonts_covering(std::span<const char32_t> chars) {
+    std::vector<CoveringFont> found;
+    if (chars.empty()) {
+        return found;
+    }
+    ConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config) {
+        return found;
+    }
+    PatternPtr pattern(FcPatternCreate());
+    CharSetPtr wanted(FcCharSetCreate());
+    if (!pattern || !wanted) {
+        return found;
+    }
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    for (const char32_t c : chars) {
+        FcCharSetAddChar(wanted.get(), c);
+    }
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    // Trimmed: only the faces that add characters to those sorted before them.
+    FontSetPtr sorted(FcFontSort(config.get(), pattern.get(), FcTrue, nullptr, &result));
+    if (!sorted) {
+        return found;
+    }
+    for (int i = 0; i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcChar8* file = nullptr;
+        FcCharSet* has = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr ||
+            FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || has == nullptr) {
+            continue;
+        }
+        const std::string path(reinterpret_cast<const char*>(file));
+        if (!readable_outline_file(path)) {
+            continue;
+        }
+        int index = 0;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        CoveringFont covering{{path, index & 0xFFFF}, {}};
+        for (const char32_t c : chars) {
+            if (FcCharSetHasChar(has, c)) {
+                covering.covers.push_back(c);
+            }
+        }
+        if (!covering.covers.empty()) {
+            found.push_back(std::move(covering));
+        }
+    }
+    return found;
+}
 
 std::optional<std::string> find_sans_font(bool bold) {
     FcConfig* config = FcInitLoadConfigAndFonts();

@@ -2,12 +2,31 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace moss {
 
 // Path of the sans-serif face (bold or regular) that covers the interface's scripts, or nothing
 // when fontconfig finds no usable file.
 std::optional<std::string> find_sans_font(bool bold);
+
+// A face of a font file: the file and the face's number in it (0 unless it is a collection).
+struct FontFileFace {
+    std::string path;
+    int index = 0;
+    bool operator==(const FontFileFace&) const = default;
+};
+
+struct CoveringFont {
+    FontFileFace face;
+    std::vector<char32_t> covers;  // the asked-for characters it has, in the order asked
+};
+
+// The faces fontconfig offers for the characters, best first, each with those of them it covers;
+// only files stb_truetype reads (TrueType and OpenType, collections included). Empty when
+// fontconfig has none or cannot be loaded.
+std::vector<CoveringFont> fonts_covering(std::span<const char32_t> chars);
 
 }  // namespace moss

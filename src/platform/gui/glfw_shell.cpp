@@ -12,8 +12,10 @@
 // Xlib's event-type macro would hide the frame's key record.
 #undef KeyPress
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gui/keep_libraries.h"
@@ -397,6 +399,30 @@ WindowGeometry GlfwShell::geometry() const {
 void GlfwShell::reload_font_texture() {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
+void GlfwShell::update_font_texture(const TextureChange& change) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (change.grown || atlas.TexID == nullptr) {
+        reload_font_texture();
+        return;
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    const int first = std::clamp(change.first_row, 0, height);
+    const int end = std::clamp(change.end_row, first, height);
+    if (pixels == nullptr || end == first) {
+        return;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID)));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<std::size_t>(first) * static_cast<std::size_t>(width) * 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 void GlfwShell::begin_frame(float delta_seconds) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/atlas_glyphs.h"
 #include "gui/frame.h"
 #include "gui/image.h"
 #include "platform/gui/input_queue.h"
@@ -74,6 +75,8 @@ class GlfwShell {
 
     // Uploads the font atlas again after it was rebuilt.
     void reload_font_texture();
+    // Sends the rows of the font atlas that glyphs were added to (all of it when it grew).
+    void update_font_texture(const TextureChange& change);
 
     // Starts a toolkit frame `delta_seconds` after the previous one (above zero), with the input
     // that take_input took.

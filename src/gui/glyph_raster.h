@@ -1,0 +1,43 @@
+// Single glyphs of a font file rasterised as the toolkit's atlas builder would (stb_truetype, the
+// same metrics and horizontal oversampling), for glyphs added to a font after its atlas was built.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moss {
+
+struct GlyphBitmap {
+    int width = 0;  // texels, oversampling included
+    int height = 0;
+    std::vector<std::uint8_t> alpha;  // width × height, rows top to bottom
+    // The quad relative to the pen on the baseline, in pixels; y grows downwards.
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float advance = 0.0f;
+};
+
+// One face of a font file held in memory. Copies share the bytes; reading glyphs from several
+// threads at once is safe.
+class FontFace {
+  public:
+    // None when the bytes hold no face number `index` that stb_truetype can read.
+    static std::optional<FontFace> parse(std::string bytes, int index = 0);
+
+    bool has_glyph(char32_t code) const;
+    // The glyph of a face baked at `pixel_height`, `oversample` texels a pixel across (1 to 8).
+    // A code point the face lacks gives the face's missing-glyph box; callers ask has_glyph first.
+    GlyphBitmap rasterize(char32_t code, float pixel_height, int oversample) const;
+
+  private:
+    struct Parsed;
+    explicit FontFace(std::shared_ptr<const Parsed> parsed) : parsed_(std::move(parsed)) {}
+    std::shared_ptr<const Parsed> parsed_;
+};
+
+}  // namespace moss

@@ -1,0 +1,77 @@
+// Glyphs for the characters of names that the interface's ranges leave out, added to the faces
+// names are drawn at when the characters first appear: from the interface's own face where it has
+// them, otherwise from a face found for them. A character no face has stays U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <imgui.h>
+
+#include "gui/atlas_glyphs.h"
+#include "gui/fonts.h"
+#include "gui/glyph_raster.h"
+#include "platform/gui/font_lookup.h"
+
+namespace moss {
+
+struct GlyphSources {
+    std::optional<FontFace> regular;
+    std::optional<FontFace> bold;
+    // Faces that cover characters, best first (fontconfig in the window).
+    std::function<std::vector<CoveringFont>(std::span<const char32_t>)> find_fonts;
+    // Reads a face found that way; none when it cannot be read.
+    std::function<std::optional<FontFace>(const FontFileFace&)> load_face;
+};
+
+// The interface's faces read from their files, with fontconfig's faces as fallbacks.
+GlyphSources system_glyph_sources(const std::optional<std::string>& regular_file,
+                                  const std::optional<std::string>& bold_file);
+
+enum class GlyphOrigin : std::uint8_t { Interface, Fallback, None };
+
+class NameGlyphs {
+  public:
+    explicit NameGlyphs(GlyphSources sources) : sources_(std::move(sources)) {}
+
+    // Gives every face that draws names the glyphs of `chars` it lacks. The atlas is built first
+    // when it is not. Returns the texture rows to send again.
+    TextureChange add(ImFontAtlas& atlas, const FontSet& fonts, std::span<const char32_t> chars);
+
+    // After the atlas was cleared and its faces baked anew: every character added so far again.
+    TextureChange restore(ImFontAtlas& atlas, const FontSet& fonts);
+
+    // Where the glyph of a character asked for came from; none when it was never asked for or
+    // the interface's ranges hold it.
+    std::optional<GlyphOrigin> origin_of(char32_t code) const;
+
+  private:
+    // Faces by number: 0 and 1 the interface's regular and bold, then the fallbacks found.
+    struct Choice {
+        GlyphOrigin origin = GlyphOrigin::None;
+        int regular_face = -1;
+        int bold_face = -1;
+    };
+
+    void choose(std::span<const char32_t> chars);
+    // The first fallback face read so far that has the character; -1 for none.
+    int loaded_fallback_with(char32_t code) const;
+    TextureChange place(ImFontAtlas& atlas, const FontSet& fonts, std::span<const char32_t> codes);
+    const FontFace* face(int number) const;
+    int fallback_number(const FontFileFace& file);
+
+    GlyphSources sources_;
+    std::vector<FontFileFace> fallback_files_;
+    std::vector<std::optional<FontFace>> fallbacks_;
+    std::unordered_map<char32_t, Choice> choices_;
+    std::vector<char32_t> added_;  // every character given glyphs, in order
+    AtlasGlyphs placer_;
+    bool placer_ready_ = false;  // placing below what the atlas's last build put there
+};
+
+}  // namespace moss

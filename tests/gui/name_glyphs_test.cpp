@@ -1,0 +1,331 @@
+#include "gui/name_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "gui/app_frames_support.h"
+#include "gui/atlas_glyphs.h"
+#include "gui/glyph_needs.h"
+#include "platform/gui/font_lookup.h"
+#include "support/temp_dir.h"
+
+namespace moss {
+namespace {
+
+// The interface's faces baked and built as the window does at start, with the glyph source the
+// window uses: the system's faces through fontconfig.
+class NameGlyphsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(regular_ && bold_);
+        fonts_ = build_fonts(atlas_, 1.0f, regular_, bold_);
+        ASSERT_TRUE(atlas_.Build());
+    }
+
+    std::optional<std::string> regular_ = find_sans_font(false);
+    std::optional<std::string> bold_ = find_sans_font(true);
+    ImFontAtlas atlas_;
+    FontSet fonts_;
+    NameGlyphs glyphs_{system_glyph_sources(regular_, bold_)};
+};
+
+bool in_base_ranges(char32_t code) {
+    for (const ImWchar* range = interface_glyph_ranges(); range[0] != 0; range += 2) {
+        if (code >= range[0] && code <= range[1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The alpha texels a glyph's texture coordinates cover.
+std::vector<std::uint8_t> texels(const ImFontAtlas& atlas, const ImFontGlyph& glyph) {
+    const int x0 = static_cast<int>(std::lround(glyph.U0 * static_cast<float>(atlas.TexWidth)));
+    const int x1 = static_cast<int>(std::lround(glyph.U1 * static_cast<float>(atlas.TexWidth)));
+    const int y0 = static_cast<int>(std::lround(glyph.V0 * static_cast<float>(atlas.TexHeight)));
+    const int y1 = static_cast<int>(std::lround(glyph.V1 * static_cast<float>(atlas.TexHeight)));
+    std::vector<std::uint8_t> out;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            out.push_back(atlas.TexPixelsAlpha8[y * atlas.TexWidth + x]);
+        }
+    }
+    return out;
+}
+
+void expect_same_glyph(const ImFontAtlas& ours_atlas, const ImFontGlyph& ours,
+                       const ImFontAtlas& reference_atlas, const ImFontGlyph& reference) {
+    EXPECT_FLOAT_EQ(ours.X0, reference.X0);
+    EXPECT_FLOAT_EQ(ours.Y0, reference.Y0);
+    EXPECT_FLOAT_EQ(ours.X1, reference.X1);
+    EXPECT_FLOAT_EQ(ours.Y1, reference.Y1);
+    EXPECT_FLOAT_EQ(ours.AdvanceX, reference.AdvanceX);
+    EXPECT_EQ(texels(ours_atlas, ours), texels(reference_atlas, reference));
+}
+
+TEST_F(NameGlyphsTest, EachCharacterComesFromTheFirstFaceThatHasIt) {
+    struct Case {
+        const char* name;
+        char32_t code;
+        std::optional<GlyphOrigin> origin;  // none: never asked for
+    };
+    const Case cases[] = {
+        {"Ωμέγα", U'Ω', GlyphOrigin::Interface},
+        {"știință", U'ș', GlyphOrigin::Interface},
+        {"ẞtraße", U'ẞ', GlyphOrigin::Interface},
+        {"Tiếng Việt", U'ế', GlyphOrigin::Interface},
+        {"שלום", U'ש', GlyphOrigin::Interface},
+        {"e\u0301te", 0x0301, GlyphOrigin::Interface},
+        {"日本語", U'日', GlyphOrigin::Fallback},
+        {"中文目录", U'录', GlyphOrigin::Fallback},
+        {"x\u0378", 0x0378, GlyphOrigin::None},  // unassigned: no face has it
+        {"café", U'é', std::nullopt},            // in the interface's ranges already
+        {"\U0001F600", 0x1F600, std::nullopt},   // beyond what the toolkit draws
+    };
+    GlyphNeeds needs;
+    for (const Case& c : cases) {
+        needs.note_text(c.name);
+    }
+    const std::vector<char32_t> chars = needs.take_new();
+    glyphs_.add(atlas_, fonts_, chars);
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(glyphs_.origin_of(c.code), c.origin) << c.name;
+        if (c.code > 0xFFFF) {
+            continue;
+        }
+        const bool drawn = c.origin == GlyphOrigin::Interface || c.origin == GlyphOrigin::Fallback;
+        for (const FontSet::Entry& entry : fonts_.entries) {
+            const bool has = entry.font->FindGlyphNoFallback(static_cast<ImWchar>(c.code));
+            EXPECT_EQ(has, in_base_ranges(c.code) || (drawn && entry.takes_names))
+                << c.name << " at " << entry.size << (entry.bold ? " bold" : "");
+        }
+    }
+    // A name drawn before and after: its width now comes from its own glyphs.
+    ImFont* list_font = font_at(fonts_, 14.0f);
+    const char* boxes = "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD";
+    EXPECT_NE(list_font->CalcTextSizeA(14.0f, FLT_MAX, 0.0f, "日本語").x,
+              list_font->CalcTextSizeA(14.0f, FLT_MAX, 0.0f, boxes).x);
+}
+
+TEST_F(NameGlyphsTest, AddedGlyphsMatchWhatTheAtlasBuilderBakes) {
+    const std::vector<CoveringFont> cjk = fonts_covering(std::vector<char32_t>{U'日'});
+    ASSERT_FALSE(cjk.empty());
+    // The toolkit's own bake of the same faces: the interface's face with Ω in its ranges and the
+    // CJK face merged into it with one texel a pixel.
+    ImFontAtlas reference;
+    static const ImWchar kLatinAndOmega[] = {0x20, 0x7E, 0x03A9, 0x03A9, 0};
+    static const ImWchar kSun[] = {0x65E5, 0x65E5, 0};
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    config.PixelSnapH = true;
+    ImFont* expected =
+        reference.AddFontFromFileTTF(regular_->c_str(), 13.0f, &config, kLatinAndOmega);
+    config.MergeMode = true;
+    config.OversampleH = 1;
+    reference.AddFontFromFileTTF(cjk.front().face.path.c_str(), 13.0f, &config, kSun);
+    ASSERT_TRUE(reference.Build());
+
+    const std::vector<char32_t> chars = {U'Ω', U'日'};
+    glyphs_.add(atlas_, fonts_, chars);
+    ImFont* ours = font_at(fonts_, 13.0f);
+    for (const char32_t code : chars) {
+        const ImFontGlyph* added = ours->FindGlyphNoFallback(static_cast<ImWchar>(code));
+        const ImFontGlyph* built = expected->FindGlyphNoFallback(static_cast<ImWchar>(code));
+        ASSERT_NE(added, nullptr);
+        ASSERT_NE(built, nullptr);
+        expect_same_glyph(atlas_, *added, reference, *built);
+    }
+    // No bold CJK face: the bold text of that size shows the same texels.
+    const ImFontGlyph* regular = ours->FindGlyphNoFallback(0x65E5);
+    const ImFontGlyph* bold = font_at(fonts_, 13.0f, true)->FindGlyphNoFallback(0x65E5);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(std::make_pair(bold->U0, bold->V0), std::make_pair(regular->U0, regular->V0));
+    EXPECT_EQ(std::make_pair(bold->U1, bold->V1), std::make_pair(regular->U1, regular->V1));
+}
+
+TEST_F(NameGlyphsTest, FontconfigIsAskedOnlyForCharactersNoFaceReadSoFarHas) {
+    GlyphSources sources = system_glyph_sources(regular_, bold_);
+    std::vector<std::vector<char32_t>> asked;
+    sources.find_fonts = [&asked](std::span<const char32_t> chars) {
+        asked.emplace_back(chars.begin(), chars.end());
+        return fonts_covering(chars);
+    };
+    NameGlyphs glyphs(std::move(sources));
+    // Frame after frame of a scan: Greek from the interface's face, CJK from a fallback.
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日'});
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'本', U'μ'});
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{0x0378, U'語'});
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{0x0378});
+    EXPECT_EQ(asked, (std::vector<std::vector<char32_t>>{{U'日'}, {0x0378}}));
+    EXPECT_EQ(glyphs.origin_of(U'本'), GlyphOrigin::Fallback);
+    EXPECT_EQ(glyphs.origin_of(U'語'), GlyphOrigin::Fallback);
+    EXPECT_NE(font_at(fonts_, 12.0f)->FindGlyphNoFallback(0x672C), nullptr);  // 本
+}
+
+TEST_F(NameGlyphsTest, WithNoFallbackFaceInstalledOnlyTheInterfacesFaceAdds) {
+    GlyphSources sources = system_glyph_sources(regular_, bold_);
+    sources.find_fonts = [](std::span<const char32_t>) { return std::vector<CoveringFont>{}; };
+    NameGlyphs glyphs(std::move(sources));
+    glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日'});
+    EXPECT_EQ(glyphs.origin_of(U'Ω'), GlyphOrigin::Interface);
+    EXPECT_EQ(glyphs.origin_of(U'日'), GlyphOrigin::None);
+    ImFont* font = font_at(fonts_, 14.0f);
+    EXPECT_EQ(font->FindGlyph(0x65E5), font->FindGlyph(0xFFFD));
+}
+
+TEST_F(NameGlyphsTest, ANewDensityBakesTheAddedCharactersAgain) {
+    glyphs_.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日', U'ș'});
+    fonts_ = build_fonts(atlas_, 2.0f, regular_, bold_);
+    glyphs_.restore(atlas_, fonts_);
+    for (const char32_t code : {U'Ω', U'日', U'ș'}) {
+        const ImFontGlyph* glyph =
+            font_at(fonts_, 12.0f)->FindGlyphNoFallback(static_cast<ImWchar>(code));
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_GT(glyph->Y1 - glyph->Y0, 12.0f);  // baked at 24 pixels
+    }
+}
+
+// A plain square glyph of one alpha value.
+GlyphBitmap square(int side, std::uint8_t alpha) {
+    GlyphBitmap bitmap;
+    bitmap.width = side;
+    bitmap.height = side;
+    bitmap.alpha.assign(static_cast<std::size_t>(side * side), alpha);
+    bitmap.x1 = static_cast<float>(side);
+    bitmap.y1 = static_cast<float>(side);
+    bitmap.advance = static_cast<float>(side);
+    return bitmap;
+}
+
+TEST_F(NameGlyphsTest, AGrownTextureKeepsEveryGlyphUnderItsCoordinates) {
+    unsigned char* rgba = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas_.GetTexDataAsRGBA32(&rgba, &width, &height);
+    ImFont* font = font_at(fonts_, 14.0f);
+    const ImFontGlyph* a = font->FindGlyphNoFallback('A');
+    ASSERT_NE(a, nullptr);
+    const std::vector<std::uint8_t> a_before = texels(atlas_, *a);
+
+    AtlasGlyphs placer;
+    placer.start_below(atlas_);
+    const std::vector<GlyphBitmap> big(4, square(700, 200));
+    std::vector<NewGlyph> added;
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        added.push_back({font, static_cast<char32_t>(0xE000 + i), &big[i]});
+    }
+    const TextureChange change = placer.add(atlas_, added);
+    EXPECT_TRUE(change.grown);
+    EXPECT_GT(atlas_.TexHeight, height);
+    EXPECT_FLOAT_EQ(atlas_.TexUvScale.y, 1.0f / static_cast<float>(atlas_.TexHeight));
+
+    EXPECT_EQ(texels(atlas_, *font->FindGlyphNoFallback('A')), a_before);
+    const ImVec2 white = atlas_.TexUvWhitePixel;
+    const int white_at =
+        static_cast<int>(white.y * static_cast<float>(atlas_.TexHeight)) * atlas_.TexWidth +
+        static_cast<int>(white.x * static_cast<float>(atlas_.TexWidth));
+    EXPECT_EQ(atlas_.TexPixelsAlpha8[white_at], 255);
+    for (const NewGlyph& glyph : added) {
+        const ImFontGlyph* placed = font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(texels(atlas_, *placed), big.front().alpha);
+    }
+    // The RGBA copy the renderer uploads holds the same alpha.
+    const ImFontGlyph* last = font->FindGlyphNoFallback(0xE003);
+    const int x = static_cast<int>(std::lround(last->U0 * static_cast<float>(atlas_.TexWidth)));
+    const int y = static_cast<int>(std::lround(last->V0 * static_cast<float>(atlas_.TexHeight)));
+    EXPECT_EQ(atlas_.TexPixelsRGBA32[y * atlas_.TexWidth + x], IM_COL32(255, 255, 255, 200));
+    EXPECT_LE(change.first_row, y);
+    EXPECT_GE(change.end_row, y + 700);
+}
+
+TEST_F(NameGlyphsTest, TheTextureStopsGrowingAtItsLimit) {
+    ImFont* font = font_at(fonts_, 14.0f);
+    AtlasGlyphs placer;
+    placer.start_below(atlas_);
+    const std::vector<GlyphBitmap> big(40, square(1000, 90));
+    std::vector<NewGlyph> added;
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        added.push_back({font, static_cast<char32_t>(0xE000 + i), &big[i]});
+    }
+    placer.add(atlas_, added);
+    EXPECT_LE(
+        static_cast<std::size_t>(atlas_.TexWidth) * static_cast<std::size_t>(atlas_.TexHeight) * 4,
+        kMaxFontTextureBytes);
+    const auto placed = std::count_if(added.begin(), added.end(), [font](const NewGlyph& glyph) {
+        return font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code)) != nullptr;
+    });
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, 40);
+    // Left out: still drawn as the replacement character.
+    EXPECT_EQ(font->FindGlyph(0xE000 + 39), font->FallbackGlyph);
+}
+
+TEST(GlyphNeeds, ReportsEachCharacterBeyondBasicLatinOnce) {
+    struct Step {
+        const char* text;
+        std::vector<char32_t> reported;
+    };
+    const Step steps[] = {
+        {"plain ascii name.txt", {}},
+        {"Ωμ.txt", {U'Ω', U'μ'}},
+        {"μΩ again", {}},
+        {"bad \xFF bytes \xE6\x97", {}},  // invalid and cut sequences are skipped
+        {"\xF0\x9F\x98\x80 smile", {}},   // beyond U+FFFF
+        {"long ascii run then 日", {U'日'}},
+        {"ж", {U'ж'}},
+    };
+    GlyphNeeds needs;
+    for (const Step& step : steps) {
+        needs.note_text(step.text);
+        EXPECT_EQ(needs.take_new(), step.reported) << step.text;
+    }
+}
+
+TEST(GlyphNeeds, HistoryPathsAreReadWhenTheListChanges) {
+    std::vector<HistoryEntry> entries(2);
+    entries[0].id = "a";
+    entries[0].root_path = "/data/Ωμέγα";
+    entries[1].id = "b";
+    entries[1].root_path = "/data/plain";
+    GlyphNeeds needs;
+    needs.note_history(entries);
+    EXPECT_EQ(needs.take_new(), (std::vector<char32_t>{U'Ω', U'μ', U'έ', U'γ', U'α'}));
+    entries.insert(entries.begin(), HistoryEntry{});
+    entries.front().id = "c";
+    entries.front().root_path = "/data/日本";
+    needs.note_history(entries);
+    EXPECT_EQ(needs.take_new(), (std::vector<char32_t>{U'日', U'本'}));
+}
+
+using NameCharsOfFrames = testing::AppFrames;
+
+TEST_F(NameCharsOfFrames, AScannedFoldersNamesAskForTheirCharactersOnce) {
+    testing::TempDir folder;
+    testing::write_text(folder.path() / "Ωμέγα.txt", "x");
+    testing::write_text(folder.path() / "日本/ș.bin", "y");
+    std::unique_ptr<App> app = make_app(folder.path());
+    std::map<char32_t, int> asked;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    int frames_after = 3;
+    while (Clock::now() < end && frames_after > 0) {
+        const Frame frame = run_frame(*app, Clock::now());
+        for (const char32_t code : frame.new_name_chars) {
+            ++asked[code];
+        }
+        if (!app->active().scanning) {
+            --frames_after;
+        }
+    }
+    for (const char32_t code : {U'Ω', U'μ', U'έ', U'γ', U'α', U'日', U'本', U'ș'}) {
+        EXPECT_EQ(asked[code], 1) << static_cast<unsigned>(code);
+    }
+}
+
+}  // namespace
+}  // namespace moss
