@@ -218,10 +218,11 @@ TEST_F(AppActions, BackspaceInTheRenameFieldEditsItAndDoesNotGoBack) {
     EXPECT_EQ(tab.rename->name, "");
     EXPECT_EQ(tab.back_stack.size(), depth);
 
-    // Escape cancels the dialog (and, as for any Escape, goes back).
+    // Escape cancels the dialog and does nothing else.
     ui.press_key(Key::Escape);
     frame();
     EXPECT_FALSE(tab.rename);
+    EXPECT_EQ(tab.back_stack.size(), depth);
 }
 
 TEST_F(AppActions, HistoryConfirmationsReportWhatHappened) {
