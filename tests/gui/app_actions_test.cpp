@@ -553,3 +553,47 @@ TEST_F(AppActions, TheRenameFieldIsOutlinedInTheThemesBorderColour) {
 
 }  // namespace
 }  // namespace moss
+
+namespace moss {
+namespace {
+
+TEST_F(AppActions, ClicksOnAConfirmationKeepTheHistoryPanelOpen) {
+    ASSERT_TRUE(app->history);
+    scan_folder();
+    ASSERT_EQ(app->history->entries().size(), 1u);
+    app->history_open = true;
+    frame();
+    const ImU32 danger = to_imgui(Color32::hex(0xF43F5E));
+
+    // Deleting the entry, then clearing, each confirmed with a click on the dialog's button.
+    app->pending_delete = app->history->entries()[0].id;
+    frame();
+    frame();
+    const auto remove = painted_box("Удалить из истории?##moss_dialog", danger);
+    ASSERT_TRUE(remove.has_value());
+    click(testing::center(*remove));
+    EXPECT_FALSE(app->pending_delete);
+    EXPECT_TRUE(app->history->entries().empty());
+    EXPECT_TRUE(app->history_open);
+
+    app->clear_pending = true;
+    frame();
+    frame();
+    const auto clear = painted_box("Очистить историю?##moss_dialog", danger);
+    ASSERT_TRUE(clear.has_value());
+    click(testing::center(*clear));
+    EXPECT_FALSE(app->clear_pending);
+    EXPECT_TRUE(app->history_open);
+
+    // Beside the dialog, on its darkened backdrop and outside the strip: the panel closes, the
+    // question stays.
+    app->clear_pending = true;
+    frame();
+    frame();
+    click(ImVec2(100, 400));
+    EXPECT_FALSE(app->history_open);
+    EXPECT_TRUE(app->clear_pending);
+}
+
+}  // namespace
+}  // namespace moss
