@@ -563,25 +563,23 @@ TEST_F(AppActions, ClicksOnAConfirmationKeepTheHistoryPanelOpen) {
     ASSERT_EQ(app->history->entries().size(), 1u);
     app->history_open = true;
     frame();
-    const ImU32 danger = to_imgui(Color32::hex(0xF43F5E));
+    // Shows the dialog, then clicks its confirm button.
+    auto confirm = [this](const char* window) {
+        frame();
+        frame();
+        const auto button = painted_box(window, to_imgui(Color32::hex(0xF43F5E)));
+        ASSERT_TRUE(button.has_value()) << window;
+        click(testing::center(*button));
+    };
 
     // Deleting the entry, then clearing, each confirmed with a click on the dialog's button.
     app->pending_delete = app->history->entries()[0].id;
-    frame();
-    frame();
-    const auto remove = painted_box("Удалить из истории?##moss_dialog", danger);
-    ASSERT_TRUE(remove.has_value());
-    click(testing::center(*remove));
+    confirm("Удалить из истории?##moss_dialog");
     EXPECT_FALSE(app->pending_delete);
     EXPECT_TRUE(app->history->entries().empty());
     EXPECT_TRUE(app->history_open);
-
     app->clear_pending = true;
-    frame();
-    frame();
-    const auto clear = painted_box("Очистить историю?##moss_dialog", danger);
-    ASSERT_TRUE(clear.has_value());
-    click(testing::center(*clear));
+    confirm("Очистить историю?##moss_dialog");
     EXPECT_FALSE(app->clear_pending);
     EXPECT_TRUE(app->history_open);
 

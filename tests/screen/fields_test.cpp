@@ -4,7 +4,6 @@
 // leave the folder on screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 
