@@ -207,5 +207,15 @@ TEST_F(FreeBackKeys, EscapeAndBackspaceGoBack) {
     }
 }
 
+// A tooltip is no menu: with one shown over the view, the keys still go back.
+TEST_F(FreeBackKeys, ATooltipTakesNoKey) {
+    pointer(ImVec2(600, 400), false);
+    frame();
+    const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+    ASSERT_TRUE(tooltip != nullptr && tooltip->Active);
+    key(Key::Backspace);
+    EXPECT_EQ(current(), app_->active().tree.root);
+}
+
 }  // namespace
 }  // namespace moss
