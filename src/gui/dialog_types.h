@@ -16,4 +16,12 @@ enum class ConfirmStyle : std::uint8_t {
     Danger,  // white on #F43F5E
 };
 
+// The text field the rename dialog edits. Each tab's is its own, as its name is; and each time
+// the dialog opens, its field starts afresh with the whole name selected, keeping no caret,
+// selection or undo of an earlier rename.
+struct RenameField {
+    std::uint64_t owner = 0;  // the tab's serial
+    bool opening = true;      // the first frame of this opening of the dialog
+};
+
 }  // namespace moss

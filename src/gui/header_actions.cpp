@@ -59,15 +59,17 @@ void show_rename(App& app, Frame& frame) {
         return;
     }
     std::string working = tab.rename->name;
+    const RenameField field{tab.serial, !tab.rename->shown};
     // Escape cancels before anything is drawn.
     const DialogResult result =
         frame.pressed(Key::Escape)
             ? DialogResult::Cancelled
-            : rename_dialog(current_translations(app.language), frame, working);
+            : rename_dialog(current_translations(app.language), frame, working, field);
     if (!tab.rename) {
         return;
     }
     tab.rename->name = working;
+    tab.rename->shown = true;
     if (result == DialogResult::Confirmed) {
         (void)rename_node(tab, tab.rename->node, working, app.toasts);
     }

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "gui/dialogs/dialog_frame.h"
 #include "gui/history_load.h"
 #include "gui/history_panel/history_panel.h"
 #include "gui/history_texts.h"
@@ -106,7 +107,8 @@ void show_history_overlay(App& app, Frame& frame) {
     const float width = app.history_panel_width;
     const ImVec2 strip_min(window_max.x - width, window_min.y);
     const ImVec2 strip_max = window_max;
-    if (clicked_outside(strip_min, strip_max)) {
+    // A click on a dialog above the strip (a confirmation of this panel, say) is the dialog's.
+    if (clicked_outside(strip_min, strip_max) && !pointer_on_dialog()) {
         // Still drawn in this frame; gone from the next one.
         app.history_open = false;
     }

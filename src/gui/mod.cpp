@@ -4,10 +4,10 @@
 #include <chrono>
 
 #include "gui/central_panel.h"
-#include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
 #include "gui/intake.h"
+#include "gui/key_takers.h"
 #include "gui/keyboard_nav.h"
 #include "gui/layers.h"
 #include "gui/scan_finish.h"
@@ -53,15 +53,11 @@ void apply_shortcuts(App& app, Frame& frame, std::optional<TabBarAction>& tab_ba
     context.tab_count = app.tabs.size();
     context.active_tab = app.active_tab;
     context.has_root_path = app.active().root_path.has_value();
-    context.text_input = ImGui::GetIO().WantTextInput;
-    // An Escape that answers a confirmation (history or drive type) only cancels it; the rename
-    // dialog's Escape still goes back. A drive-type question waiting in a tab that shows data is
-    // not on screen and answers nothing.
-    std::vector<KeyPress> keys = frame.key_presses;
-    if (app.pending_delete || app.clear_pending || drive_question_shown(app)) {
-        std::erase_if(keys, [](const KeyPress& press) { return press.key == Key::Escape; });
-    }
-    const ShortcutEffects effects = read_shortcuts(keys, context);
+    // The Escape that closes a dialog, the filter editor or a menu, and a Backspace typed into a
+    // field, do only that. A drive-type question waiting in a tab that shows data is not on
+    // screen and takes nothing.
+    context.back_keys_taken = back_keys_taken(app);
+    const ShortcutEffects effects = read_shortcuts(frame.key_presses, context);
     TabState& tab = app.active();
     if (effects.go_back) {
         tab.go_back(frame.now);

@@ -7,7 +7,6 @@ namespace {
 
 enum class Effect {
     GoBack,
-    GoBackOutsideText,
     NewTab,
     CloseTab,
     ToggleHistory,
@@ -27,7 +26,7 @@ struct ShortcutRow {
 // In the order they are evaluated. A modifier a row does not name may be held or not.
 constexpr ShortcutRow kRows[] = {
     {Key::Escape, false, false, Effect::GoBack},
-    {Key::Backspace, false, false, Effect::GoBackOutsideText},
+    {Key::Backspace, false, false, Effect::GoBack},
     {Key::T, true, false, Effect::NewTab},
     {Key::W, true, false, Effect::CloseTab},
     {Key::H, true, false, Effect::ToggleHistory},
@@ -62,13 +61,8 @@ ShortcutEffects read_shortcuts(const std::vector<KeyPress>& keys, const Shortcut
             continue;
         }
         switch (row.effect) {
-            case Effect::GoBackOutsideText:
-                if (context.text_input) {
-                    break;
-                }
-                [[fallthrough]];
             case Effect::GoBack:
-                effects.go_back = true;
+                effects.go_back = !context.back_keys_taken;
                 break;
             case Effect::NewTab:
                 effects.tab_bar = TabBarAction{TabBarAction::NewTab{}};

@@ -16,8 +16,9 @@ struct ShortcutContext {
     std::size_t tab_count = 1;
     std::size_t active_tab = 0;
     bool has_root_path = false;  // of the active tab
-    // A text field has the keyboard focus: Backspace edits it and does not go back.
-    bool text_input = false;
+    // A text field, a dialog, the filter editor or a menu takes Escape and Backspace: they do
+    // not also go back.
+    bool back_keys_taken = false;
 };
 
 struct ShortcutEffects {

@@ -162,6 +162,8 @@ void TabState::go_back(Instant now) {
         if (is_live_node(target)) {
             current_node = target;
             refresh_after_navigation(now);
+            // A zoom still growing the folder just left would go on over this one.
+            zoom.reset();
             return;
         }
     }

@@ -127,6 +127,7 @@ struct TabState {
     // The same without touching a running zoom (the breadcrumbs).
     void navigate_to(NodeIndex node, Instant now);
     // Returns to the newest live folder of the back stack; entries no longer live are dropped.
+    // Ends a running zoom.
     void go_back(Instant now);
 
     // Takes a live node out of the tree after it left the disk: ancestors' totals drop by its

@@ -131,6 +131,8 @@ struct ZoomAnimation {
 struct RenameState {
     NodeIndex node = 0;
     std::string name;
+    // The dialog has been drawn for this rename; its field keeps its own editing from then on.
+    bool shown = false;
 };
 
 // The node whose context menu is open, and where it was opened.

@@ -42,7 +42,8 @@ void welcome_page(App& app, Frame& frame, std::optional<WelcomeAction>& slot,
 
 // The rename dialog for this frame on the working name, which it edits in place. An Escape press
 // in this frame cancels it without drawing.
-DialogResult rename_dialog(const Translations& texts, Frame& frame, std::string& name);
+DialogResult rename_dialog(const Translations& texts, Frame& frame, std::string& name,
+                           RenameField field);
 
 // A confirmation for this frame, drawn above everything else with a darkening backdrop.
 DialogResult confirm_modal(const Translations& texts, Frame& frame, std::string_view title,

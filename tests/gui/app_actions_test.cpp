@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "gui/context_menu.h"
+#include "gui/dialogs/dialogs.h"
 #include "gui/history_overlay.h"
 #include "gui/list_view/list_model.h"
 #include "gui/mod.h"
@@ -218,10 +220,11 @@ TEST_F(AppActions, BackspaceInTheRenameFieldEditsItAndDoesNotGoBack) {
     EXPECT_EQ(tab.rename->name, "");
     EXPECT_EQ(tab.back_stack.size(), depth);
 
-    // Escape cancels the dialog (and, as for any Escape, goes back).
+    // Escape cancels the dialog and does nothing else.
     ui.press_key(Key::Escape);
     frame();
     EXPECT_FALSE(tab.rename);
+    EXPECT_EQ(tab.back_stack.size(), depth);
 }
 
 TEST_F(AppActions, HistoryConfirmationsReportWhatHappened) {
@@ -447,6 +450,147 @@ TEST_F(AppActions, WithTenTabsTheThemeToggleAndLanguageButtonKeepTheirClicks) {
     frame();
     EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 1);
     EXPECT_EQ(app->active_tab, 9u);
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+// A key the toolkit's text field reads, held for one frame and released in the next.
+void tap(testing::UiDriver& ui, const std::function<void()>& frame, ImGuiKey key) {
+    ui.hold_toolkit_key(key, true);
+    frame();
+    ui.hold_toolkit_key(key, false);
+    frame();
+}
+
+TEST_F(AppActions, EachRenameStartsAfreshWithTheWholeNameSelected) {
+    scan_folder();
+    auto step = [this] { frame(); };
+    for (int opening = 0; opening < 2; ++opening) {
+        const auto at = open_menu_on_first_row();
+        ASSERT_TRUE(at.has_value());
+        click(ImVec2(at->x, at->y - (kMenuRowHeight + 2)));
+        ASSERT_TRUE(app->active().rename);
+        frame();
+        frame();
+        if (opening == 0) {
+            // The last two letters selected, then the dialog cancelled.
+            tap(ui, step, ImGuiKey_End);
+            ImGui::GetIO().KeyShift = true;
+            tap(ui, step, ImGuiKey_LeftArrow);
+            tap(ui, step, ImGuiKey_LeftArrow);
+            ImGui::GetIO().KeyShift = false;
+            ui.press_key(Key::Escape);
+            frame();
+            ASSERT_FALSE(app->active().rename);
+        }
+    }
+    ui.type("renamed2");
+    frame();
+    ui.press_key(Key::Enter);
+    frame();
+    EXPECT_FALSE(app->active().rename);
+    EXPECT_TRUE(fs::exists(folder / "renamed2/inside.bin"));
+    EXPECT_FALSE(fs::exists(folder / "big"));
+}
+
+// The bounding box of the vertices painted in `color` in the window's first content row: the
+// window's own border is left out, and so is everything below the topmost such row.
+std::optional<ImRect> first_row_box(const char* window_name, ImU32 color) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    // The border's rounded corners lie up to the rounding inside the window's rectangle.
+    ImRect outer = window->Rect();
+    outer.Expand(-(window->WindowRounding + 2));
+    std::vector<ImVec2> inside;
+    for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
+        if (vertex.col == color && outer.Contains(vertex.pos)) {
+            inside.push_back(vertex.pos);
+        }
+    }
+    if (inside.empty()) {
+        return std::nullopt;
+    }
+    float top = inside.front().y;
+    for (const ImVec2 p : inside) {
+        top = std::min(top, p.y);
+    }
+    std::optional<ImRect> box;
+    for (const ImVec2 p : inside) {
+        if (p.y <= top + ImGui::GetFrameHeight() + 2) {
+            if (box) {
+                box->Add(p);
+            } else {
+                box = ImRect(p, p);
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(AppActions, TheRenameFieldIsOutlinedInTheThemesBorderColour) {
+    scan_folder();
+    for (const bool dark : {true, false}) {
+        const Palette palette = Palette::for_theme(dark);
+        apply_palette(palette, dark, ImGui::GetStyle(), app->installed_palette);
+        app->active().rename = RenameState{node_named("small"), "small"};
+        frame();
+        frame();
+        const std::optional<ImRect> outline =
+            first_row_box(kRenameWindow, to_imgui(palette.border));
+        ASSERT_TRUE(outline.has_value()) << dark;
+        EXPECT_NEAR(outline->GetWidth(), kRenameFieldWidth, 3.0f) << dark;
+        EXPECT_NEAR(outline->GetHeight(), ImGui::GetFrameHeight(), 3.0f) << dark;
+        app->active().rename.reset();
+        frame();
+    }
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+TEST_F(AppActions, ClicksOnAConfirmationKeepTheHistoryPanelOpen) {
+    ASSERT_TRUE(app->history);
+    scan_folder();
+    ASSERT_EQ(app->history->entries().size(), 1u);
+    app->history_open = true;
+    frame();
+    // Shows the dialog, then clicks its confirm button.
+    auto confirm = [this](const char* window) {
+        frame();
+        frame();
+        const auto button = painted_box(window, to_imgui(Color32::hex(0xF43F5E)));
+        ASSERT_TRUE(button.has_value()) << window;
+        click(testing::center(*button));
+    };
+
+    // Deleting the entry, then clearing, each confirmed with a click on the dialog's button.
+    app->pending_delete = app->history->entries()[0].id;
+    confirm("Удалить из истории?##moss_dialog");
+    EXPECT_FALSE(app->pending_delete);
+    EXPECT_TRUE(app->history->entries().empty());
+    EXPECT_TRUE(app->history_open);
+    app->clear_pending = true;
+    confirm("Очистить историю?##moss_dialog");
+    EXPECT_FALSE(app->clear_pending);
+    EXPECT_TRUE(app->history_open);
+
+    // Beside the dialog, on its darkened backdrop and outside the strip: the panel closes, the
+    // question stays.
+    app->clear_pending = true;
+    frame();
+    frame();
+    click(ImVec2(100, 400));
+    EXPECT_FALSE(app->history_open);
+    EXPECT_TRUE(app->clear_pending);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace moss {
 namespace {
 
-using testing::UiDriver;
 using testing::painted_box;
+using testing::UiDriver;
 
 constexpr const char* kRenameWindow = "Переименовать##moss_dialog";
 constexpr const char* kConfirmWindow = "Удалить из истории?##moss_dialog";
@@ -47,12 +47,17 @@ struct RenameRun {
     UiDriver& ui;
     std::string name;
     DialogResult result = DialogResult::Undecided;
+    RenameField field{1, true};
 
     void frame() {
-        ui.run([this](Frame& frame) { result = rename_dialog(english(), frame, name); });
+        ui.run([this](Frame& frame) { show(frame); });
     }
     void click(ImVec2 at) {
-        ui.click(at, [this](Frame& frame) { result = rename_dialog(english(), frame, name); });
+        ui.click(at, [this](Frame& frame) { show(frame); });
+    }
+    void show(Frame& frame) {
+        result = rename_dialog(english(), frame, name, field);
+        field.opening = false;
     }
 };
 
@@ -98,7 +103,9 @@ TEST(RenameDialog, TypingGoesIntoTheFieldEvenAfterAClickElsewhere) {
     // A click on the darkened area goes below; the field takes the focus back.
     run.click(ImVec2(10, 10));
     run.frame();
-    EXPECT_EQ(ImGui::GetActiveID(), ImGui::FindWindowByName(kRenameWindow)->GetID("##rename_name"));
+    // The dialog's text field is being edited again.
+    EXPECT_EQ(GImGui->ActiveIdWindow, ImGui::FindWindowByName(kRenameWindow));
+    EXPECT_EQ(ImGui::GetActiveID(), GImGui->InputTextState.ID);
     ui.type("Y");
     run.frame();
     EXPECT_EQ(run.name, "XY");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app_frames_support.h"
+#include "gui/headless_context_support.h"
 
 namespace moss {
 namespace {
@@ -85,6 +86,62 @@ TEST_F(FilterEditorFocus, AClickedSearchFieldKeepsTheKeys) {
     frame({}, "r");
     EXPECT_EQ(app_->history_query, "qr");
     EXPECT_EQ(app_->active().filter_input, "ab");
+}
+
+}  // namespace
+}  // namespace moss
+
+namespace moss {
+namespace {
+
+class FilterEditorSwitch : public testing::ScannedAppFrames {
+  protected:
+    // The toolkit's key, held in one frame and released in the next.
+    void tap(ImGuiKey key) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeysDown[testing::kFirstKeySlot + key] = true;
+        frame();
+        io.KeysDown[testing::kFirstKeySlot + key] = false;
+        frame();
+    }
+};
+
+// Away to another tab (whose own editor may be open too) and back: the first tab's editor still
+// holds its text, and the caret where it was, with nothing selected.
+TEST_F(FilterEditorSwitch, TextAndCaretSurviveATabSwitch) {
+    for (const bool second_editor : {true, false}) {
+        SCOPED_TRACE(second_editor);
+        app_->tabs.erase(app_->tabs.begin() + 1, app_->tabs.end());
+        app_->tabs.emplace_back(now_);
+        app_->tabs[1].start_scan(data_.path(), now_, std::chrono::system_clock::now());
+        ASSERT_TRUE(run_until_scans_end(*app_));
+        app_->tabs[0].filter_input_kind = kIncludeFilterInput;
+        app_->tabs[0].filter_input = "";
+        if (second_editor) {
+            app_->tabs[1].filter_input_kind = kExcludeFilterInput;
+            app_->tabs[1].filter_input = "";
+        }
+        app_->active_tab = 0;
+        frame();
+        frame({}, "*.bin");
+        ASSERT_EQ(app_->tabs[0].filter_input, "*.bin");
+        // The caret two letters back.
+        tap(ImGuiKey_LeftArrow);
+        tap(ImGuiKey_LeftArrow);
+
+        frame({KeyPress{Key::Digit2, true, false}});
+        ASSERT_EQ(app_->active_tab, 1u);
+        frame({}, second_editor ? "q" : nullptr);
+        frame({KeyPress{Key::Digit1, true, false}});
+        ASSERT_EQ(app_->active_tab, 0u);
+        frame();
+        frame({}, "x");
+        EXPECT_EQ(app_->tabs[0].filter_input, "*.bxin");
+        if (second_editor) {
+            EXPECT_EQ(app_->tabs[1].filter_input, "q");
+        }
+        app_->tabs[0].filter_input.reset();
+    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(TabState, OpenDirAndGoBack) {
 
     tab.go_back(T0 + milliseconds(500));
     EXPECT_EQ(tab.current_node, A);
-    EXPECT_TRUE(tab.zoom);  // going back leaves it running
+    EXPECT_FALSE(tab.zoom);  // going back ends it
     EXPECT_EQ(tab.layout_clock, T0 + milliseconds(300));
     tab.go_back(T0);
     tab.go_back(T0);

@@ -221,6 +221,28 @@ TEST_F(TreemapFrames, ClickTable) {
     EXPECT_EQ(tab().laid_out_rect, (Rect{0, 0, 1000, 700}));
 }
 
+TEST_F(TreemapFrames, GoingBackDuringAZoomShowsTheParentWholeAtOnce) {
+    Fixture fx;
+    use_tree(std::move(fx.t));
+    frame(T0);
+    const Rect ra = cell_of(fx.a);
+    const Instant now = T0 + milliseconds(1000);
+    click(cx(ra), cy(ra), now);
+    click(cx(ra), cy(ra), now + milliseconds(100));
+    ASSERT_TRUE(tab().zoom);
+    frame(now + milliseconds(200));
+    // Backspace, or a click on the sunburst's centre, in the middle of the zoom.
+    tab().go_back(now + milliseconds(250));
+    frame(now + milliseconds(260), Pointer{cx(ra), cy(ra)});
+    EXPECT_FALSE(tab().zoom);
+    EXPECT_EQ(tab().current_node, 0u);
+    EXPECT_EQ(tab().laid_out_rect, (Rect{0, 0, 1000, 700}));
+    EXPECT_EQ(cell_of(fx.a), ra);
+    // Hover is back with the pointer, and clicks count again.
+    ASSERT_TRUE(tab().treemap_hover);
+    EXPECT_EQ(tab().treemap_hover->node, fx.a);
+}
+
 TEST_F(TreemapFrames, DoubleClickOnTheOtherBlockReopensItsFolderExpanded) {
     Fixture fx;
     use_tree(std::move(fx.t));

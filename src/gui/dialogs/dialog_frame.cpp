@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -14,6 +15,8 @@ namespace moss {
 namespace {
 
 constexpr const char* kBackdropName = "##dialog_backdrop";
+// Ends the name of every dialog's window; the title comes before it.
+constexpr std::string_view kDialogNameEnd = "##moss_dialog";
 constexpr float kButtonRounding = 4.0f;
 
 void paint_backdrop(Frame& frame) {
@@ -79,7 +82,7 @@ void begin_dialog(Frame& frame, std::string_view title, float width) {
     ImGui::SetNextWindowSize(ImVec2(width, 0.0f), ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(kDialogFill));
     // The title is the window's label; the id part keeps titles from clashing with other windows.
-    const std::string name = std::string(title) + "##moss_dialog";
+    const std::string name = std::string(title) + std::string(kDialogNameEnd);
     ImGui::Begin(name.c_str(), nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
@@ -89,6 +92,12 @@ void begin_dialog(Frame& frame, std::string_view title, float width) {
 
 void end_dialog() {
     ImGui::End();
+}
+
+bool pointer_on_dialog() {
+    const ImGuiWindow* hovered = GImGui->HoveredWindow;
+    return hovered != nullptr &&
+           std::string_view(hovered->RootWindow->Name).ends_with(kDialogNameEnd);
 }
 
 bool dialog_cancel_button(std::string_view label) {

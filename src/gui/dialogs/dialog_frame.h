@@ -25,6 +25,10 @@ inline constexpr float kButtonMinHeight = 28.0f;
 void begin_dialog(Frame& frame, std::string_view title, float width);
 void end_dialog();
 
+// The pointer lies on a dialog's window (not on the backdrop beside it), as the toolkit found at
+// the start of the frame: a click there belongs to the dialog, not to what lies beneath.
+bool pointer_on_dialog();
+
 // The Cancel button: light text on the window fill with a 1-px border. True when clicked.
 bool dialog_cancel_button(std::string_view label);
 

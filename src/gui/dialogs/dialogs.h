@@ -21,9 +21,11 @@ inline constexpr float kConfirmDialogWidth = 350.0f;
 // The rename dialog's content: the name row, then the buttons. A confirmation (Enter or OK) of a
 // name that `rename_name_problem` refuses leaves the result Undecided; the reason shows under the
 // field for as long as the name stays unusable.
-DialogResult rename_dialog_body(const Translations& texts, Frame& frame, std::string& name);
+DialogResult rename_dialog_body(const Translations& texts, Frame& frame, std::string& name,
+                                RenameField field);
 // "Имя:" and the field, focused whenever it is not already being edited. Confirmed on Enter.
-DialogResult rename_name_row(Frame& frame, std::string& name);
+// The field has a 1-px outline in the theme's border colour: its fill may be the dialog's.
+DialogResult rename_name_row(Frame& frame, std::string& name, RenameField field);
 DialogResult rename_dialog_buttons(const Translations& texts);
 
 DialogResult confirm_modal_body(const Translations& texts, std::string_view message,

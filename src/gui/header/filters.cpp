@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "gui/widgets/kept_caret.h"
 #include "gui/widgets/painting.h"
 #include "gui/widgets/value_storage.h"
 
@@ -229,7 +230,9 @@ std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min
         // The focus lands in a later frame.
         context.frame.repaint.request_now();
     }
-    ImGui::InputTextWithHint("##filter_field", "*.pattern", &typed);
+    CaretKeeper caret = caret_keeper(field_id, had_focus);
+    ImGui::InputTextWithHint("##filter_field", "*.pattern", &typed,
+                             ImGuiInputTextFlags_CallbackAlways, keep_caret, &caret);
     ImGui::PopStyleVar();
     ImGui::PopFont();
     ImGui::PopID();
