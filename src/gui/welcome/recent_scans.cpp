@@ -7,6 +7,7 @@
 #include "gui/welcome/welcome_parts.h"
 #include "gui/widgets/painting.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 
@@ -38,7 +39,7 @@ void recent_card(App& app, Frame& frame, const HistoryEntry& entry, const Palett
     paint_icon(painter, app.icon_textures, frame.pixels_per_point, Icon::Folder, 20, palette.accent,
                ImVec2(min.x + 22.0f, min.y + 28.0f));
     paint_text(painter, frame, 14.0f, ImVec2(min.x + 40.0f, min.y + 16.0f), palette.text,
-               recent_card_title(history_entry_title(entry)));
+               recent_card_title(without_controls(history_entry_title(entry))));
     paint_text(painter, frame, 12.0f, ImVec2(min.x + 40.0f, min.y + 36.0f), palette.text_muted,
                relative_scan_date(entry.scan_time, frame.wall_now, false, texts));
     const std::string size = format_size(entry.total_size);
