@@ -13,6 +13,7 @@
 #include "gui/headless_support.h"
 #include "gui/mod.h"
 #include "gui/palette.h"
+#include "gui/tab_strip.h"
 #include "gui/treemap/draw_list_chain.h"
 #include "gui/treemap/treemap_paint.h"
 #include "gui/views.h"
@@ -237,6 +238,30 @@ TEST_F(LabelRoom, LegendNameStopsBeforeItsPercent) {
         EXPECT_LT(percent_left, x1) << "row " << row << ": the percent is shown";
         EXPECT_LT(name_right, percent_left) << "row " << row;
     }
+}
+
+// Eighteen wide letters are wider than the widest tab button (200 px): the title stops before the
+// close icon, whose square starts 24 px inside the button's right edge.
+TEST_F(LabelRoom, TabTitleStopsBeforeItsCloseIcon) {
+    tab().root_path = "/data/" + repeat("W", 18);
+    app_->tabs.emplace_back(now_);
+    app_->tabs.back().root_path = "/data/next";
+    app_->active_tab = 0;
+    draw([&](Frame& frame) {
+        std::optional<TabBarAction> slot;
+        show_tab_strip(*app_, frame, slot);
+    });
+    const ImU32 active_title = IM_COL32(0x06, 0xB6, 0xD4, 255);
+    float right = -1e9f;
+    for (const Glyph& g : all_glyphs()) {
+        if (g.color == active_title) {
+            right = std::max(right, g.pos.x);
+        }
+    }
+    // The row starts 8 px in, plus the toolkit's spacing before the first button.
+    const float button_right = 8 + ImGui::GetStyle().ItemSpacing.x + 200;
+    EXPECT_GT(right, button_right - 24 - 40) << "the title is shown, cut";
+    EXPECT_LT(right, button_right - 24);
 }
 
 }  // namespace
