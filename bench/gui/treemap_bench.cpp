@@ -1,7 +1,9 @@
 // The treemap in a headless 1920×1080 frame. Cases: (0) 100,000 equal folders, (1) 100,000 files
 // of heavy-tailed sizes, (2) 1,000 folders of 1,000 files with 20 expanded and the pointer on a
-// nested cell, (3) 60,000 equal folders and 40,000 one-byte files (60,001 cells drawn). The shown
-// folder is one of four equal folders under the root, so that a zoom can enter it from its cell.
+// nested cell, (3) 60,000 equal folders and 40,000 one-byte files (60,001 cells drawn); for the
+// frames also (4) 400 labelled files named by narrow letters and (5) the same named by wide ones,
+// whose labels are all cut again by their drawn width. The shown folder is one of four equal
+// folders under the root, so that a zoom can enter it from its cell.
 // Frames: still (pointer resting on a cell), hover moving (pointer 5 px further each frame),
 // resize (the view 3 px narrower each frame, laid out again each frame), zoom steps (a double
 // click's zoom played through its 32 frames, the rectangle advancing and cells gliding), a zoom
@@ -18,6 +20,7 @@
 #include "gui/mod.h"
 #include "gui/treemap/tab_treemap.h"
 #include "gui/views.h"
+#include "platform/gui/font_lookup.h"
 #include "platform/gui/toolkit_memory.h"
 
 namespace {
@@ -125,7 +128,29 @@ Tree folders_and_tiny_files() {
     return b.finish();
 }
 
-enum class Case { EqualFolders, HeavyTailedFiles, MillionNodes, FoldersAndTinyFiles };
+// 400 files of one size: every cell, about 72 px a side, shows a name cut by the character rule
+// to 8 of its 30 characters (24 letters, a number, ".txt"). With "W" for the letters each of those
+// is still wider than its cell in the interface's face and is cut again by its drawn width; with
+// "f" each fits as it is.
+Tree named_files(char letter) {
+    Builder b;
+    for (std::size_t i = 0; i < 400; ++i) {
+        std::string name(24, letter);
+        name.append(numbered("", 100 + i));
+        name.append(".txt");
+        b.add(Builder::kShown, name, 1'000'000, false);
+    }
+    return b.finish();
+}
+
+enum class Case {
+    EqualFolders,
+    HeavyTailedFiles,
+    MillionNodes,
+    FoldersAndTinyFiles,
+    NarrowNames,
+    WideNames
+};
 
 class Harness {
   public:
@@ -136,7 +161,11 @@ class Harness {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, std::nullopt, std::nullopt);
+        // The named cases measure labels in the interface's own face; the others keep the
+        // toolkit's, as they always have.
+        const bool own_face = c == Case::NarrowNames || c == Case::WideNames;
+        fonts_ = build_fonts(*io.Fonts, 1.0f, own_face ? find_sans_font(false) : std::nullopt,
+                             own_face ? find_sans_font(true) : std::nullopt);
         unsigned char* pixels = nullptr;
         int w = 0;
         int h = 0;
@@ -162,6 +191,12 @@ class Harness {
                 break;
             case Case::FoldersAndTinyFiles:
                 tab.tree = folders_and_tiny_files();
+                break;
+            case Case::NarrowNames:
+                tab.tree = named_files('f');
+                break;
+            case Case::WideNames:
+                tab.tree = named_files('W');
                 break;
         }
         tab.current_node = Builder::kShown;
@@ -401,7 +436,8 @@ void BM_ScanningFrame(benchmark::State& state) {
     ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(15)
 // Two whole zooms per run.
 #define ZOOM_CASES ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(64)
-#define FRAME_CASES ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(60)
+#define FRAME_CASES \
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(60)
 
 BENCHMARK(BM_FreshRelayout) TREEMAP_CASES;
 BENCHMARK(BM_ReusedRelayout) TREEMAP_CASES;

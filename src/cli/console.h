@@ -17,8 +17,4 @@ inline std::optional<int> first_failure(std::optional<int> earlier, std::optiona
     return earlier ? earlier : later;
 }
 
-// Replaces each control character (U+0000-U+001F, U+007F-U+009F) of a name or path by U+FFFD, so
-// that a hostile name cannot steer the terminal or split a line.
-std::string without_controls(std::string_view text);
-
 }  // namespace moss

@@ -13,6 +13,7 @@
 #include "gui/mod.h"
 #include "gui/views.h"
 #include "gui/widgets/painting.h"
+#include "util/utf8.h"
 
 namespace moss {
 namespace {
@@ -90,7 +91,7 @@ void apply_history_panel_action(App& app, const HistoryPanelAction& action, cons
 std::string history_entry_name(const App& app, std::string_view id) {
     if (app.history) {
         if (const HistoryEntry* entry = app.history->find_entry(id)) {
-            return entry->root_path.string();
+            return without_controls(lossy_utf8(entry->root_path.native()));
         }
     }
     return std::string(kUnknownEntryName);

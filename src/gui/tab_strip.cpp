@@ -9,6 +9,7 @@
 #include "gui/layers.h"
 #include "gui/tab_bar_actions.h"
 #include "gui/tab_title.h"
+#include "gui/widgets/painting.h"
 
 namespace moss {
 namespace {
@@ -83,12 +84,16 @@ void tab_button(StripPainter& p, std::size_t index, std::optional<TabBarAction>&
     if (tab.scanning) {
         p.draw->AddCircleFilled(ImVec2(r_min.x + 22, r_min.y + 6), 4.0f, p.color(13));
     }
-    const float text_height = font->CalcTextSizeA(13, FLT_MAX, 0, title.c_str()).y;
-    p.draw->AddText(font, 13, ImVec2(r_min.x + 40, r_min.y + 16 - text_height / 2),
-                    active ? to_imgui(kActiveTint) : p.color(9), title.c_str());
-
     const ImVec2 c_min(r_max.x - 24, r_min.y + 8);
     const ImVec2 c_max(r_max.x - 8, r_min.y + 24);
+    // Wide letters make even 18 characters wider than the button: the title keeps to the room
+    // before the close icon.
+    const ImVec4 title_room(r_min.x + 40, r_min.y, c_min.x - 4, r_max.y);
+    std::string fit_buffer;
+    const std::string_view shown =
+        fit_to_width(title, title_room.z - title_room.x, measured_by(font, 13), fit_buffer).text;
+    add_clipped_text(p.draw, font, 13, ImVec2(r_min.x + 40, r_min.y + 16 - 13.0f / 2),
+                     active ? to_imgui(kActiveTint) : p.color(9), shown, title_room);
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool pointer_in_close = ImGui::IsMousePosValid() && inside(pointer, c_min, c_max);
     const std::size_t x_color = !hovered ? 10 : pointer_in_close ? 18 : 9;

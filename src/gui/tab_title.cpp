@@ -27,7 +27,7 @@ std::string untrimmed_title(const TabState& tab, const Translations& texts) {
 }  // namespace
 
 std::string tab_title(const TabState& tab, const Translations& texts) {
-    return truncate_with_ellipsis(untrimmed_title(tab, texts), kTabTitleChars);
+    return truncate_with_ellipsis(without_controls(untrimmed_title(tab, texts)), kTabTitleChars);
 }
 
 float tab_button_width(float m_width, std::string_view title) {

@@ -13,7 +13,7 @@ inline constexpr std::size_t kTabTitleChars = 18;
 
 // "New Tab" in the current language for a tab without a folder; the volume label for the root
 // folder when its facts are known, "/" otherwise; else the folder's last name ("Unknown" when it
-// has none or it is not valid UTF-8). Cut to 18 characters.
+// has none or it is not valid UTF-8). Control characters show as U+FFFD; cut to 18 characters.
 std::string tab_title(const TabState& tab, const Translations& texts);
 
 // The width of "M" times the title's UTF-8 bytes plus 76, kept within 120 and 200.

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "gui/layers.h"
+#include "gui/toast_text.h"
 
 namespace moss {
 
@@ -20,11 +21,17 @@ bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache
     }
     const float pixels_per_point = frame.pixels_per_point;
     ImFont* font = font_at(*frame.fonts, kToastFontSize);
-    auto text_height = [font](const std::string& message) {
-        if (message.empty()) {
-            return 0.0f;
-        }
-        return font->CalcTextSizeA(kToastFontSize, FLT_MAX, kToastTextWrap, message.c_str()).y;
+    const WrappedHeight wrapped = [font](std::string_view text) {
+        return font
+            ->CalcTextSizeA(kToastFontSize, FLT_MAX, kToastTextWrap, text.data(),
+                            text.data() + text.size())
+            .y;
+    };
+    const float max_height = kToastMaxLines * kToastFontSize;
+    std::string line_buffer;
+    std::string cut_buffer;
+    auto text_height = [&](const std::string& message) {
+        return toast_text(message, max_height, wrapped, line_buffer, cut_buffer).height;
     };
     const auto placements = layout_toasts(toasts, now, max.x, max.y, text_height);
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
@@ -59,10 +66,12 @@ bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache
             painter->AddImage(icon->id(), icon_min, ImVec2(icon_min.x + 16, icon_min.y + 16),
                               ImVec2(0, 0), ImVec2(1, 1), IM_COL32(255, 255, 255, alpha));
         }
-        if (!toast.message.empty()) {
+        const std::string_view text =
+            toast_text(toast.message, max_height, wrapped, line_buffer, cut_buffer).text;
+        if (!text.empty()) {
             painter->AddText(font, kToastFontSize, ImVec2(origin.x + 48, origin.y + 14),
-                             to_imgui_with_alpha(Color32::hex(0xF8FAFC), alpha),
-                             toast.message.c_str(), nullptr, kToastTextWrap);
+                             to_imgui_with_alpha(Color32::hex(0xF8FAFC), alpha), text.data(),
+                             text.data() + text.size(), kToastTextWrap);
         }
         ImGui::End();
         ImGui::PopStyleVar(2);

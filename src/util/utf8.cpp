@@ -42,6 +42,22 @@ std::size_t valid_sequence_length(std::string_view s, std::size_t i, std::size_t
     return 0;
 }
 
+// Bytes of the control character starting at i: 1 for C0 and DEL, 2 for C1 (C2 80 to C2 9F),
+// 0 for anything else.
+std::size_t control_length(std::string_view s, std::size_t i) {
+    const auto c = static_cast<std::uint8_t>(s[i]);
+    if (c < 0x20 || c == 0x7F) {
+        return 1;
+    }
+    if (c == 0xC2 && i + 1 < s.size()) {
+        const auto next = static_cast<std::uint8_t>(s[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) {
+            return 2;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string lossy_utf8(std::string_view bytes) {
@@ -95,6 +111,33 @@ std::size_t utf8_offset_of_char(std::string_view text, std::size_t chars) {
         }
     }
     return text.size();
+}
+
+std::string_view without_controls(std::string_view text, std::string& buffer) {
+    std::size_t first = 0;
+    while (first < text.size() && control_length(text, first) == 0) {
+        ++first;
+    }
+    if (first == text.size()) {
+        return text;
+    }
+    buffer.assign(text.substr(0, first));
+    std::size_t i = first;
+    while (i < text.size()) {
+        if (const std::size_t n = control_length(text, i); n > 0) {
+            buffer.append(kReplacement);
+            i += n;
+        } else {
+            buffer.push_back(text[i]);
+            ++i;
+        }
+    }
+    return buffer;
+}
+
+std::string without_controls(std::string_view text) {
+    std::string buffer;
+    return std::string(without_controls(text, buffer));
 }
 
 }  // namespace moss

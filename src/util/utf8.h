@@ -19,4 +19,12 @@ std::size_t utf8_char_count(std::string_view text);
 // Byte offset at which character number `chars` starts, or text.size() when the text is shorter.
 std::size_t utf8_offset_of_char(std::string_view text, std::size_t chars);
 
+// A name or path as it is shown on one line, in the window or on a terminal: each control
+// character (U+0000-U+001F, U+007F-U+009F) becomes U+FFFD, so that a hostile name can neither
+// break the line nor steer a terminal, and keeps its place as one character. Actions keep using
+// the real name. Returns `text` itself when it holds none (nothing copied: labels are drawn every
+// frame), else `buffer`, overwritten; `text` must not view `buffer`.
+std::string_view without_controls(std::string_view text, std::string& buffer);
+std::string without_controls(std::string_view text);
+
 }  // namespace moss

@@ -96,5 +96,35 @@ TEST(Crumbs, ChainFromRootToCurrent) {
     EXPECT_EQ(crumb_chain(holed, 2, root, facts), (std::vector<Crumb>{{2, "ann"}}));
 }
 
+TEST(Crumbs, ControlCharactersInNamesShowAsReplacementMarks) {
+    Tree tree = chain_tree();
+    tree.set_name(1, "two\nlines");
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(crumb_chain(tree, 2, std::filesystem::path("/"), std::nullopt),
+              (std::vector<Crumb>{{0, "/"}, {1, "two" + r + "lines"}, {2, "ann"}}));
+    EXPECT_EQ(parent_prefix(std::filesystem::path("/tmp/a\tb/scan")), "/tmp/a" + r + "b");
+    // The tree keeps the real name, which navigation and actions use.
+    EXPECT_EQ(tree.node(1).name(), "two\nlines");
+}
+
+TEST(Crumbs, PiecesGiveWayInTurnDownToTheirLeast) {
+    struct Case {
+        std::vector<float> widths;
+        std::vector<float> least;
+        float excess;
+        std::vector<float> allowed;
+    };
+    const Case cases[] = {
+        {{40, 60, 50}, {0, 10, 10}, 0, {40, 60, 50}},   // fits: nothing changes
+        {{40, 60, 50}, {0, 10, 10}, 30, {10, 60, 50}},  // the first piece alone
+        {{40, 60, 50}, {0, 10, 10}, 70, {0, 30, 50}},   // the first gone, the second cut
+        {{40, 60, 50}, {0, 10, 10}, 200, {0, 10, 10}},  // all at their least: the rest is over
+        {{40, 5, 50}, {0, 10, 10}, 45, {0, 5, 45}},     // narrower than its least: kept
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(give_way(c.widths, c.least, c.excess), c.allowed) << c.excess;
+    }
+}
+
 }  // namespace
 }  // namespace moss

@@ -5,9 +5,12 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
+
 #include "gui/header/header.h"
 #include "gui/headless_support.h"
 #include "gui/mod.h"
+#include "gui/palette.h"
 #include "gui/views.h"
 
 namespace moss {
@@ -60,10 +63,10 @@ class Panels : public testing::HeadlessFrames {
             other_field_ = ImGui::GetID("##other");
             ImGui::InputText("##other", &other_text_);
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-            ImGui::BeginChild("##header", ImVec2(1184, 44));
+            ImGui::BeginChild("##header", ImVec2(header_width_, 44));
             show_header(*app_, f, slot);
             ImGui::EndChild();
-            ImGui::BeginChild("##status", ImVec2(1184, 32));
+            ImGui::BeginChild("##status", ImVec2(header_width_, 32));
             ImGui::PushID("status_bar_row");
             file_size_pill_ = ImGui::GetID("file_size_pill");
             ImGui::PopID();
@@ -133,6 +136,7 @@ class Panels : public testing::HeadlessFrames {
     ImGuiID active_id() const { return ImGui::GetCurrentContext()->ActiveId; }
 
     std::unique_ptr<App> app_;
+    float header_width_ = 1184;
     double time_ = 1.0;
     std::string other_text_;
     ImGuiID other_field_ = 0;
@@ -344,6 +348,55 @@ TEST_F(Panels, SkippedFoldersListOpensOnHoverAndClosesAfterGrace) {
         frame(ImVec2(5, 5));
     }
     EXPECT_FALSE(popup->Active);
+}
+
+// The smallest window, 400 px wide, leaves the header 384 px, nearly all of it for the controls.
+// The breadcrumbs keep to the room left of them, and a click on the path never reaches the filter
+// button that lay under it.
+TEST_F(Panels, NarrowHeaderKeepsThePathLeftOfItsControls) {
+    header_width_ = 384;
+    const float y = header_middle();
+    // From the right edge (8 + 384): History 32, 4, Rescan 32, 8, three segments and two gaps
+    // (224), 8; then the 24-px "+" button.
+    const float plus_left = 8 + 384 - 308 - 24;
+    frame(ImVec2(-1, -1));
+    const ImGuiWindow* header = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string(window->Name).find("##header") != std::string::npos) {
+            header = window;
+        }
+    }
+    ASSERT_NE(header, nullptr);
+    const Palette palette = current_palette(app_->installed_palette);
+    const ImU32 path_colors[] = {to_imgui(palette.text), to_imgui(palette.accent),
+                                 to_imgui(palette.text_muted)};
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    float path_right = 0;
+    int path_vertices = 0;
+    for (const ImDrawVert& v : header->DrawList->VtxBuffer) {
+        const bool glyph = v.uv.x != white.x || v.uv.y != white.y;
+        if (glyph && std::find(std::begin(path_colors), std::end(path_colors), v.col) !=
+                         std::end(path_colors)) {
+            path_right = std::max(path_right, v.pos.x);
+            ++path_vertices;
+        }
+    }
+    // The current folder's name, cut: "…" alone would be one glyph of four vertices.
+    EXPECT_GT(path_vertices, 4) << "something of the path is shown";
+    EXPECT_LE(path_right, plus_left - 8) << "path text over the controls";
+    // A click anywhere on the drawn path is the path's (the root crumb navigates) or nothing.
+    for (float x = 8; x <= path_right; x += 2) {
+        tab().current_node = 4;
+        const std::optional<HeaderAction> action = click(ImVec2(x, y));
+        EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 0) << "at x " << x;
+        if (action) {
+            EXPECT_TRUE(std::holds_alternative<HeaderAction::NavigateTo>(action->value));
+        }
+    }
+    // The "+" button itself still opens the menu.
+    tab().current_node = 4;
+    click(ImVec2(plus_left + 12, y));
+    EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 1);
 }
 
 }  // namespace

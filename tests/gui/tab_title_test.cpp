@@ -16,6 +16,8 @@ TEST(TabTitle, FromTheFolderOrTheVolume) {
     };
     FilesystemInfo named;
     named.volume_name = "Data";
+    FilesystemInfo broken;
+    broken.volume_name = "Da\nta";
     const std::vector<Case> cases = {
         {std::nullopt, std::nullopt, "New Tab"},
         {"/a/Reports", std::nullopt, "Reports"},
@@ -26,6 +28,14 @@ TEST(TabTitle, FromTheFolderOrTheVolume) {
         {"/a/Документы", std::nullopt, "Документы"},
         {"/a/bad\xff", std::nullopt, "Unknown"},
         {"/a/..", std::nullopt, "Unknown"},
+        // Control characters show as one mark each, never as a line break.
+        {"/a/line\nbreak", std::nullopt,
+         "line\xEF\xBF\xBD"
+         "break"},
+        {"/a/\t\r\n0123456789abcdefgh", std::nullopt,
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+         "0123456789abcd…"},
+        {"/", broken, "Da\xEF\xBF\xBDta /"},
     };
     for (const Case& c : cases) {
         TabState tab(Clock::now());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gui/headless_support.h"
 #include "gui/mod.h"
+#include "gui/palette.h"
 #include "gui/views.h"
 
 namespace moss {
@@ -87,6 +90,65 @@ TEST_F(WelcomePageFrames, ButtonCardsAndRecentScanReportTheirRequests) {
     const auto card = first_hand(ImVec2(600, button->y + 40), ImVec2(0, 2), 200);
     ASSERT_TRUE(card.has_value());
     EXPECT_EQ(click(*card), WelcomeAction{WelcomeAction::LoadHistory{"saved-1"}});
+}
+
+// A 70-byte path of wide letters is shown whole by the byte rule, yet is wider than the card: its
+// title keeps to the room left of the size. A name with a line break stays on one line.
+TEST_F(WelcomePageFrames, RecentCardTitlesStayOnOneLineLeftOfTheSize) {
+    entries_.clear();
+    HistoryEntry wide;
+    wide.id = "wide";
+    wide.root_path = "/" + std::string(69, 'W');
+    wide.total_size = 1536;
+    HistoryEntry broken = wide;
+    broken.id = "broken";
+    broken.root_path = "/home/me/two\nlines";
+    entries_ = {wide, broken};
+    page_frame(ImVec2(-1, -1), false);
+    const Palette palette = current_palette(app_->installed_palette);
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    struct Line {
+        float min_x = 1e9f, max_x = -1e9f, min_y = 1e9f, max_y = -1e9f;
+        void add(ImVec2 p) {
+            min_x = std::min(min_x, p.x);
+            max_x = std::max(max_x, p.x);
+            min_y = std::min(min_y, p.y);
+            max_y = std::max(max_y, p.y);
+        }
+    };
+    // Sizes (right half, text_secondary) and titles (text) per card, by their height on the page.
+    std::vector<Line> sizes;
+    std::vector<Line> titles;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == white.x && v.uv.y == white.y) {
+                continue;
+            }
+            const bool size = v.col == to_imgui(palette.text_secondary) && v.pos.x > 600;
+            const bool title = v.col == to_imgui(palette.text) && v.pos.y > 400;
+            if (!size && !title) {
+                continue;
+            }
+            std::vector<Line>& lines = size ? sizes : titles;
+            auto near = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
+                return v.pos.y > line.min_y - 30 && v.pos.y < line.max_y + 30;
+            });
+            if (near == lines.end()) {
+                lines.push_back(Line{});
+                near = lines.end() - 1;
+            }
+            near->add(v.pos);
+        }
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    ASSERT_EQ(titles.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_LT(titles[i].max_x, sizes[i].min_x) << "card " << i;
+        EXPECT_LT(titles[i].max_y - titles[i].min_y, 20) << "card " << i << ": one line";
+    }
+    // The wide title is cut, not merely hidden: it ends close to its room's end.
+    EXPECT_GT(titles[0].max_x, sizes[0].min_x - 12 - 30);
 }
 
 }  // namespace

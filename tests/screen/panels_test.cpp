@@ -2,12 +2,14 @@
 // xdotool and read back from screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "screen/screen_support.h"
+#include "screen/window_image_support.h"
 
 namespace moss::screen {
 namespace {
@@ -129,6 +131,53 @@ TEST_F(PanelsOnScreen, SizeOptionsAndFilters) {
             return colors_near(pixel(window, kPlusX - 12 - 4 - 3, kHeaderMiddle - 10), kSurface);
         },
         seconds(5)));
+}
+
+// In the smallest window the header's controls take nearly all of its width: the path keeps to
+// the room left of them, and a click on it leaves the filter menu beside it closed.
+TEST_F(PanelsOnScreen, NarrowHeaderPathLeavesTheControlsAlone) {
+    constexpr int kNarrow = 400;
+    // The "+" button's left edge: the header ends 8 px in, then the controls (308 px) and the
+    // 24-px button; the path may reach 8 px short of it.
+    constexpr int kNarrowPlus = kNarrow - 8 - 308 - 24;
+    write_config(home_, stored_settings("Dark", 20, 0, kNarrow, kHeight, false, false));
+    Program program(home_, display_, {data_.path().string()});
+    const auto found = find_window(program.pid());
+    ASSERT_TRUE(found.has_value()) << program.read_stderr();
+    const unsigned long window = *found;
+    // The result is shown once "Treemap", the selected segment right of the "+", has its fill.
+    ASSERT_TRUE(eventually(
+        [&] { return pixel(window, kNarrowPlus + 24 + 8 + 6, kHeaderMiddle - 10) == kAccent; },
+        seconds(10)));
+    // The current folder's name, in the text colour, is drawn, and only left of the controls.
+    const std::optional<WindowImage> shown = grab_window(window, kNarrow, kHeight);
+    ASSERT_TRUE(shown.has_value());
+    int path_right = -1;
+    for (int y = kHeaderMiddle - 8; y <= kHeaderMiddle + 8; ++y) {
+        for (int x = 0; x < kNarrow; ++x) {
+            if (shown->at(x, y) == 0xF8FAFC) {
+                path_right = std::max(path_right, x);
+            }
+        }
+    }
+    EXPECT_GT(path_right, 8);
+    EXPECT_LT(path_right, kNarrowPlus - 8);
+    // Below the "+" the treemap shows until the menu opens there.
+    auto menu_area_changed = [&] {
+        const std::optional<WindowImage> now = grab_window(window, kNarrow, kHeight);
+        for (int y = 80; y < 150 && now; y += 2) {
+            for (int x = kNarrowPlus - 20; x < kNarrowPlus + 160; x += 2) {
+                if (now->at(x, y) != shown->at(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    click_at(window, 20, kHeaderMiddle);
+    EXPECT_FALSE(eventually(menu_area_changed, std::chrono::milliseconds(800)));
+    click_at(window, kNarrowPlus + 12, kHeaderMiddle);
+    EXPECT_TRUE(eventually(menu_area_changed, seconds(5)));
 }
 
 }  // namespace

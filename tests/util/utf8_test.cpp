@@ -35,5 +35,38 @@ TEST(Utf8, CountsScalarValuesNotBytes) {
     EXPECT_EQ(utf8_offset_of_char("ab", 5), 2u);
 }
 
+TEST(WithoutControls, NamesShownOnOneLine) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const LossyCase cases[] = {
+        {"report.pdf", "report.pdf"},
+        {"line\nbreak", "line" + r + "break"},
+        {"\r\n", r + r},  // one mark per character
+        {std::string("nul\0", 4), "nul" + r},
+        {"tab\there", "tab" + r + "here"},
+        {"\x1B[31mred", r + "[31mred"},  // an escape sequence loses its ESC
+        {"del\x7F", "del" + r},
+        {"next\xC2\x85line", "next" + r + "line"},         // C1 NEL, two bytes, one mark
+        {"\xC2\xA0nbsp\xC2\xBF", "\xC2\xA0nbsp\xC2\xBF"},  // Latin-1 beyond C1 stays
+        {"\xD0\x9F\n\xE6\x97\xA5", "\xD0\x9F" + r + "\xE6\x97\xA5"},
+        {"\xE2\x80\xA8", "\xE2\x80\xA8"},  // U+2028 is not a break here
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string buffer;
+        const std::string_view shown = without_controls(c.input, buffer);
+        EXPECT_EQ(shown, c.expected) << c.input;
+        EXPECT_EQ(utf8_char_count(shown), utf8_char_count(c.input)) << c.input;
+        EXPECT_EQ(without_controls(c.input), c.expected);
+    }
+}
+
+TEST(WithoutControls, PlainNameIsReturnedWithoutCopying) {
+    const std::string name = "holiday-photo-2019.jpeg";
+    std::string buffer = "left over";
+    const std::string_view shown = without_controls(name, buffer);
+    EXPECT_EQ(shown.data(), name.data());
+    EXPECT_EQ(buffer, "left over");
+}
+
 }  // namespace
 }  // namespace moss

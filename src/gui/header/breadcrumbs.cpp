@@ -11,6 +11,10 @@ namespace {
 
 constexpr const char* kDots = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";  // •••
 
+std::string overflow_text(std::uint64_t hidden) {
+    return std::string(kDots) + "[" + std::to_string(hidden) + "]" + kDots;
+}
+
 // The layout cursor at x, centred on the middle line for an item of `height`.
 void place(float x, float middle, float height) {
     ImGui::SetCursorScreenPos(ImVec2(x, middle - height / 2));
@@ -79,7 +83,7 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
                       const std::vector<Crumb>& crumbs, std::optional<HeaderAction>& slot) {
     const FontSet& fonts = frame_fonts(context.frame);
     const std::string count = std::to_string(hidden);
-    const std::string text = std::string(kDots) + "[" + count + "]" + kDots;
+    const std::string text = overflow_text(hidden);
     const ImVec2 size(text_width(fonts, kCrumbFontSize, text), line_height(fonts));
     place(x, middle, size.y);
     const bool clicked = ImGui::InvisibleButton("##overflow", size);
@@ -150,28 +154,121 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
     }
 }
 
+// Makes the bar fit `room`. What gives way, in this order: the prefix (cut keeping its end, next
+// to the crumbs, then left out), the root crumb (cut keeping its start, down to "…"), the folder
+// icon, the root crumb with its chevron, and last the current folder's name, cut down to "…".
+void fit_bar_to_room(HeaderContext& context, BreadcrumbBar& bar, float room) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const NodeIndex current = context.tab.current_node;
+    std::vector<std::uint64_t>& visible = bar.visibility.visible;
+    if (visible.empty()) {
+        return;
+    }
+    auto bold = [&](std::size_t crumb) { return bar.crumbs[crumb].node == current; };
+    auto text_of = [&](std::size_t crumb) {
+        return text_width(fonts, kCrumbFontSize, bar.shown[crumb], bold(crumb));
+    };
+    // Buttons have 4 px on each side of their text; the current crumb is a plain label.
+    auto padding = [&](std::size_t crumb) { return bold(crumb) ? 0.0f : 8.0f; };
+    // The bar as breadcrumb_bar lays it out: the icon, the prefix, then 4 px and the entries
+    // with a chevron and 2 px on each side between them.
+    float used = kCrumbIconWidth + 4.0f;
+    const float prefix = text_width(fonts, kCrumbFontSize, bar.prefix_label);
+    used += prefix;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        used += i > 0 ? kChevronCost : 0.0f;
+        if (visible[i] == kOverflowEntry) {
+            used += text_width(fonts, kCrumbFontSize, overflow_text(bar.visibility.hidden));
+        } else {
+            used += text_of(visible[i]) + padding(visible[i]);
+        }
+    }
+    if (!(used > room)) {
+        return;
+    }
+    const std::size_t last = visible.back();
+    const bool root_apart = visible.size() == 2 && visible.front() != kOverflowEntry;
+    const std::size_t root = visible.front();
+    // Pieces: the prefix, the root crumb when it stands apart from the current one, the current
+    // crumb; each crumb keeps at least "…".
+    std::vector<float> widths{prefix};
+    std::vector<float> least{0.0f};
+    if (root_apart) {
+        widths.push_back(text_of(root));
+        least.push_back(text_width(fonts, kCrumbFontSize, "…", bold(root)));
+    }
+    widths.push_back(text_of(last));
+    least.push_back(text_width(fonts, kCrumbFontSize, "…", bold(last)));
+    float excess = used - room;
+    std::vector<float> allowed = give_way(widths, least, excess);
+    if (allowed.back() < widths.back()) {
+        bar.icon = false;
+        excess -= kCrumbIconWidth;
+        allowed = give_way(widths, least, excess);
+    }
+    if (allowed.back() < widths.back() && root_apart) {
+        excess -= widths[1] + padding(root) + kChevronCost;
+        visible.erase(visible.begin());
+        widths.erase(widths.begin() + 1);
+        least.erase(least.begin() + 1);
+        allowed = give_way(widths, least, excess);
+    }
+    std::string buffer;
+    if (allowed.front() < widths.front()) {
+        const std::string_view cut =
+            fit_to_width(bar.prefix_label, allowed.front(),
+                         measured_by(font_at(fonts, kCrumbFontSize), kCrumbFontSize), buffer,
+                         LabelCut::StartAnyLength)
+                .text;
+        // "…" alone tells nothing: the prefix goes.
+        bar.prefix_label = cut == "…" ? std::string() : std::string(cut);
+    }
+    const std::vector<std::size_t> crumbs = visible.size() == 2 && root_apart
+                                                ? std::vector<std::size_t>{root, last}
+                                                : std::vector<std::size_t>{last};
+    for (std::size_t i = 0; i < crumbs.size(); ++i) {
+        const std::size_t crumb = crumbs[i];
+        if (allowed[i + 1] < widths[i + 1]) {
+            const TextWidth measure =
+                measured_by(font_at(fonts, kCrumbFontSize, bold(crumb)), kCrumbFontSize);
+            bar.shown[crumb] =
+                std::string(fit_to_width(bar.shown[crumb], allowed[i + 1], measure, buffer).text);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<HeaderAction> header_breadcrumbs(HeaderContext& context, ImVec2 min, float height,
-                                               float crumb_width, float* used_right) {
+                                               float crumb_width, float room, float* used_right) {
     const TabState& tab = context.tab;
     const FontSet& fonts = frame_fonts(context.frame);
     BreadcrumbBar bar;
     bar.crumbs = crumb_chain(tab.tree, tab.current_node, tab.root_path, tab.fs_info);
-    bar.prefix = parent_prefix(tab.root_path);
+    const std::optional<std::string> prefix = parent_prefix(tab.root_path);
     std::optional<float> prefix_width;
-    if (bar.prefix) {
-        prefix_width = text_width(fonts, kCrumbFontSize, parent_prefix_label(*bar.prefix));
+    if (prefix) {
+        prefix_width = text_width(fonts, kCrumbFontSize, parent_prefix_label(*prefix));
     }
     std::vector<float> widths;
     widths.reserve(bar.crumbs.size());
     for (const Crumb& crumb : bar.crumbs) {
         widths.push_back(text_width(fonts, kCrumbFontSize, crumb.name) + 8.0f);
     }
-    bar.visibility = visible_crumbs(widths, fixed_crumb_width(prefix_width), crumb_width);
+    bar.visibility =
+        visible_crumbs(widths, fixed_crumb_width(prefix_width), std::min(crumb_width, room));
+    if (prefix && !prefix->empty() && *prefix != "/") {
+        bar.prefix_label = parent_prefix_label(*prefix);
+    }
+    for (const Crumb& crumb : bar.crumbs) {
+        bar.shown.push_back(crumb.name);
+    }
+    fit_bar_to_room(context, bar, room);
     std::optional<HeaderAction> slot;
     ImGui::PushID("breadcrumbs");
+    ImGui::PushClipRect(min, ImVec2(min.x + std::max(room, 0.0f), min.y + height), true);
     const float right = breadcrumb_bar(context, min, height, bar, slot);
+    ImGui::PopClipRect();
     ImGui::PopID();
     if (used_right != nullptr) {
         *used_right = right;
@@ -184,13 +281,14 @@ float breadcrumb_bar(HeaderContext& context, ImVec2 min, float height, const Bre
     const FontSet& fonts = frame_fonts(context.frame);
     const float middle = min.y + height / 2;
     float x = min.x;
-    paint_icon(ImGui::GetWindowDrawList(), context.icons, context.frame.pixels_per_point,
-               Icon::Folder, 16, context.palette.text_secondary, ImVec2(x + 8.0f, middle));
-    x += 16.0f + 4.0f;
-    if (bar.prefix && !bar.prefix->empty() && *bar.prefix != "/") {
+    if (bar.icon) {
+        paint_icon(ImGui::GetWindowDrawList(), context.icons, context.frame.pixels_per_point,
+                   Icon::Folder, 16, context.palette.text_secondary, ImVec2(x + 8.0f, middle));
+        x += kCrumbIconWidth;
+    }
+    if (!bar.prefix_label.empty()) {
         place(x, middle, line_height(fonts));
-        colored_label(fonts, kCrumbFontSize, context.palette.text_muted,
-                      parent_prefix_label(*bar.prefix));
+        colored_label(fonts, kCrumbFontSize, context.palette.text_muted, bar.prefix_label);
         x = ImGui::GetItemRectMax().x;
     }
     bool first = true;
@@ -203,8 +301,9 @@ float breadcrumb_bar(HeaderContext& context, ImVec2 min, float height, const Bre
         }
         if (entry == kOverflowEntry) {
             overflow_element(context, x, middle, bar.visibility.hidden, bar.crumbs, slot);
-        } else if (const Crumb& crumb = bar.crumbs[entry]; crumb_at(context, crumb, x, middle)) {
-            slot = HeaderAction{HeaderAction::NavigateTo{crumb.node}};
+        } else if (const Crumb shown{bar.crumbs[entry].node, bar.shown[entry]};
+                   crumb_at(context, shown, x, middle)) {
+            slot = HeaderAction{HeaderAction::NavigateTo{shown.node}};
         }
         x = ImGui::GetItemRectMax().x;
     }

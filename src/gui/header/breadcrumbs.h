@@ -18,15 +18,23 @@ namespace moss {
 inline constexpr float kCrumbFontSize = 13.0f;
 
 // Draws the breadcrumbs left to right from `min` in a row of `height`, choosing the crumbs that
-// fit `crumb_width`. A crumb click asks to go there (always NavigateTo). Returns the right end
-// of what it drew.
+// fit `crumb_width`. They never reach past `room`: where the crumbs that are always shown do not
+// fit it, the parent prefix gives way first, then the root crumb, the folder icon, and last the
+// current folder's name, texts cut with "…"; the bar is clipped to its room. A crumb click asks
+// to go there (always NavigateTo). `used_right` receives the right end of what it drew.
 std::optional<HeaderAction> header_breadcrumbs(HeaderContext& context, ImVec2 min, float height,
-                                               float crumb_width, float* used_right = nullptr);
+                                               float crumb_width, float room,
+                                               float* used_right = nullptr);
+
+// The folder icon before the crumbs and the space after it.
+inline constexpr float kCrumbIconWidth = 16.0f + 4.0f;
 
 struct BreadcrumbBar {
-    std::optional<std::string> prefix;
+    bool icon = true;          // false where the room is too small for it
+    std::string prefix_label;  // "{} /" with the parent, as drawn; empty when none is drawn
     CrumbVisibility visibility;
-    std::vector<Crumb> crumbs;
+    std::vector<Crumb> crumbs;       // whole names, as the overflow popup shows them
+    std::vector<std::string> shown;  // each crumb's text in the bar
 };
 
 // Draws the bar and writes NavigateTo into the slot on a crumb click; returns its right end.

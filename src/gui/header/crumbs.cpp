@@ -9,7 +9,7 @@ namespace moss {
 std::string root_label(const std::optional<std::filesystem::path>& root_path,
                        const std::optional<FilesystemInfo>& fs_info) {
     if (root_path && *root_path == std::filesystem::path("/") && fs_info) {
-        return fs_info->volume_label();
+        return without_controls(fs_info->volume_label());
     }
     return "/";
 }
@@ -25,7 +25,7 @@ std::vector<Crumb> crumb_chain(const Tree& tree, NodeIndex current,
         if (node.name().empty()) {
             break;
         }
-        chain.push_back(Crumb{*index, std::string(node.name())});
+        chain.push_back(Crumb{*index, without_controls(node.name())});
         index = node.parent();
     }
     std::reverse(chain.begin(), chain.end());
@@ -39,7 +39,7 @@ std::optional<std::string> parent_prefix(const std::optional<std::filesystem::pa
     if (!root_path || root_path->relative_path().empty() || !root_path->has_parent_path()) {
         return std::nullopt;
     }
-    return lossy_utf8(root_path->parent_path().native());
+    return without_controls(lossy_utf8(root_path->parent_path().native()));
 }
 
 std::string parent_prefix_label(const std::string& prefix) {
@@ -84,6 +84,17 @@ CrumbVisibility visible_crumbs(const std::vector<float>& widths, float fixed, fl
     result.visible.push_back(m - 1);
     result.hidden = m - 2 - kept.size();
     return result;
+}
+
+std::vector<float> give_way(std::vector<float> widths, const std::vector<float>& least,
+                            float excess) {
+    for (std::size_t i = 0; i < widths.size() && excess > 0.0f; ++i) {
+        const float floor = i < least.size() ? std::min(least[i], widths[i]) : 0.0f;
+        const float taken = std::min(excess, widths[i] - floor);
+        widths[i] -= taken;
+        excess -= taken;
+    }
+    return widths;
 }
 
 float crumb_width(float available, bool include_set, bool exclude_set) {

@@ -58,6 +58,12 @@ struct CrumbVisibility {
 // the current crumb and a least overflow element do not fit, only the root and the current one.
 CrumbVisibility visible_crumbs(const std::vector<float>& widths, float fixed, float budget);
 
+// When the bar is `excess` px wider than its room: the pieces give way in the order given, each
+// down to its least width, until the excess is taken up; returns their new widths. What the
+// least widths cannot take up stays over (the bar is clipped to its room).
+std::vector<float> give_way(std::vector<float> widths, const std::vector<float>& least,
+                            float excess);
+
 // The breadcrumbs' width budget in a header row of `available` px: room is kept for the controls
 // on the right, 100 px more for each set filter, and never less than 200 px.
 float crumb_width(float available, bool include_set, bool exclude_set);

@@ -115,6 +115,11 @@ void show_header(App& app, Frame& frame, std::optional<HeaderAction>& slot) {
 std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, float width) {
     const TabState& tab = context.tab;
     const float middle = min.y + kHeaderHeight / 2;
+    // The controls on the right come first: the breadcrumbs take only the room left of them, so
+    // that in a narrow window no text lies over a control and a click lands on what it shows.
+    float controls_left = min.x + width;
+    std::optional<HeaderAction> buttons =
+        header_buttons(context, min.x + width, middle, &controls_left);
     std::optional<HeaderAction> action;
     if (!tab.root_path) {
         const FontSet& fonts = frame_fonts(context.frame);
@@ -124,15 +129,17 @@ std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, 
     } else if (root_is_named(tab.tree)) {
         const float budget =
             crumb_width(width, tab.include_pattern.has_value(), tab.exclude_pattern.has_value());
-        action = header_breadcrumbs(context, min, kHeaderHeight, budget);
+        const float room = controls_left - kCrumbControlsGap - min.x;
+        action = header_breadcrumbs(context, min, kHeaderHeight, budget, room);
     }
-    if (std::optional<HeaderAction> buttons = header_buttons(context, min.x + width, middle)) {
+    if (buttons) {
         action = std::move(buttons);
     }
     return action;
 }
 
-std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, float middle) {
+std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, float middle,
+                                           float* left) {
     if (!root_is_named(context.tab.tree)) {
         return std::nullopt;
     }
@@ -160,6 +167,9 @@ std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, 
     layout.space(8.0f);
     if (std::optional<FilterPopupAction> filter = header_filter_controls(context, layout)) {
         action = to_header_action(std::move(*filter));
+    }
+    if (left != nullptr) {
+        *left = layout.right();
     }
     return action;
 }

@@ -13,11 +13,15 @@
 namespace moss {
 
 inline constexpr float kHeaderHeight = 44.0f;
+// Space kept between the breadcrumbs and the controls right of them.
+inline constexpr float kCrumbControlsGap = 8.0f;
 
 // The row's content from `min`, `width` wide.
 std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, float width);
 
 // The right-hand controls, laid out from `right` leftwards; nothing without a named root.
-std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, float middle);
+// `left`, when given, receives the left edge of what they took.
+std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, float middle,
+                                           float* left = nullptr);
 
 }  // namespace moss

@@ -4,6 +4,7 @@
 #include "gui/panel_paint.h"
 #include "gui/widgets/painting.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 
@@ -55,7 +56,8 @@ void history_card(App& app, Frame& frame, const HistoryEntry& entry, float width
                palette.text_muted, badge);
 
     const float m_width = text_width(frame_fonts(frame), 14.0f, "M");
-    const std::string title = fit_title_by_m_width(history_entry_title(entry), m_width, width - 60);
+    const std::string title =
+        fit_title_by_m_width(without_controls(history_entry_title(entry)), m_width, width - 60);
     paint_text(painter, frame, 14.0f, ImVec2(x0 + 40.0f, y0 + 12.0f), palette.text, title);
     paint_text(painter, frame, 12.0f, ImVec2(x0 + 40.0f, y0 + 36.0f), palette.text_secondary,
                card_details(entry, texts));

@@ -9,6 +9,7 @@
 #include "gui/list_view/list_view.h"
 #include "gui/widgets/painting.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 namespace {
@@ -16,12 +17,28 @@ namespace {
 constexpr float kCardHeight = 74.0f;
 constexpr float kCardRounding = 6.0f;
 constexpr Color32 kDiskSizeColor = Color32::hex(0x22D3EE);
+// Least space between the name or path and the percent and size column.
+constexpr float kColumnGap = 8.0f;
 
 void paint_text_right_middle(ImDrawList* painter, const FontSet& fonts, float size,
                              ImVec2 right_mid, Color32 color, std::string_view text) {
     const float width = text_width(fonts, size, text);
     paint_text_left_middle(painter, fonts, size, ImVec2(right_mid.x - width, right_mid.y), color,
                            text);
+}
+
+// One line cut to `max_chars` characters and then to the clip's width, its left end at x and its
+// middle at y, clipped.
+void paint_fitted_text(ImDrawList* painter, const FontSet& fonts, float size, ImVec2 left_mid,
+                       Color32 color, std::string_view text, std::size_t max_chars,
+                       const ImVec4& clip, std::string& buffer) {
+    const ImFont* font = font_at(fonts, size);
+    const std::string_view shown =
+        fit_label(text, max_chars, clip.z - clip.x, LabelCut::End, measured_by(font, size), buffer)
+            .text;
+    // One line is `size` high.
+    add_clipped_text(painter, font, size, ImVec2(left_mid.x, left_mid.y - size / 2),
+                     to_imgui(color), shown, clip);
 }
 
 void paint_card(Frame& frame, const ListRowsInput& input, const ListItem& item, Color32 color,
@@ -38,18 +55,26 @@ void paint_card(Frame& frame, const ListRowsInput& input, const ListItem& item, 
 
     const float tx = at.x + 52;
     const float name_width = std::max(100.0f, (right - 8) - tx - 80);
-    std::string buffer;
-    paint_text_left_middle(painter, fonts, 14, ImVec2(tx, at.y + 18), palette.text,
-                           truncate_with_ellipsis(item.name, list_name_chars(name_width), buffer));
     const float share = list_share(item.value, input.total);
+    const std::string percent = share_percent_text(share);
+    const std::string size = format_size(item.value);
+    // The name and the path take the room left of the percent and size column, cut to it.
+    const float column = std::max(text_width(fonts, 12, percent), text_width(fonts, 14, size));
+    const float room = right - 16 - column - kColumnGap - tx;
+    const ImVec4 clip(tx, at.y, tx + std::max(room, 0.0f), at.y + kCardHeight);
+    std::string line_buffer;
+    std::string buffer;
+    paint_fitted_text(painter, fonts, 14, ImVec2(tx, at.y + 18), palette.text,
+                      without_controls(item.name, line_buffer), list_name_chars(name_width), clip,
+                      buffer);
     painter->AddRectFilled(ImVec2(tx, at.y + 36), ImVec2(tx + share_bar_width(share), at.y + 41),
                            to_imgui(color), 2.0f);
-    paint_text_left_middle(painter, fonts, 10, ImVec2(tx, at.y + 54), palette.text_muted,
-                           truncate_with_ellipsis(item.path, list_path_chars(name_width), buffer));
+    paint_fitted_text(painter, fonts, 10, ImVec2(tx, at.y + 54), palette.text_muted,
+                      without_controls(item.path, line_buffer), list_path_chars(name_width), clip,
+                      buffer);
     paint_text_right_middle(painter, fonts, 12, ImVec2(right - 16, at.y + 27), palette.text_muted,
-                            share_percent_text(share));
-    paint_text_right_middle(painter, fonts, 14, ImVec2(right - 16, at.y + 43), palette.text,
-                            format_size(item.value));
+                            percent);
+    paint_text_right_middle(painter, fonts, 14, ImVec2(right - 16, at.y + 43), palette.text, size);
     if (input.fade > 0.0f && hovered) {
         // Outside the card's 1-px outline.
         painter->AddRect(ImVec2(card_min.x - 0.5f, card_min.y - 0.5f),
@@ -103,7 +128,8 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
             }
             if (input.tooltips) {
                 list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
-                                 input.palette.text_muted, item.name, item.node, *input.tree);
+                                 input.palette.text_muted, without_controls(item.name), item.node,
+                                 *input.tree);
             }
         }
         results.push_back(result);

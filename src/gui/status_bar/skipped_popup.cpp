@@ -7,6 +7,7 @@
 #include "gui/layers.h"
 #include "gui/widgets/painting.h"
 #include "gui/widgets/value_storage.h"
+#include "util/utf8.h"
 
 namespace moss {
 namespace {
@@ -134,8 +135,9 @@ void skipped_entries_popup(const FontSet& fonts, const Translations& texts,
     const float content_height = static_cast<float>(skipped.size()) * (row_height + 4.0f);
     float content_width = 64.0f;
     for (const SkippedEntry& entry : skipped) {
-        const float width = text_width(fonts, 11.0f, entry.name) + 8.0f +
-                            text_width(fonts, 10.0f, reason_in_parentheses(entry.reason));
+        const float width =
+            text_width(fonts, 11.0f, without_controls(entry.name)) + 8.0f +
+            text_width(fonts, 10.0f, without_controls(reason_in_parentheses(entry.reason)));
         content_width = ImMax(content_width, width);
     }
     const ImVec2 size(content_width + ImGui::GetStyle().ScrollbarSize,
@@ -159,9 +161,11 @@ void skipped_entries_list(const FontSet& fonts, const std::vector<SkippedEntry>&
 
 void skipped_entry_row(const FontSet& fonts, const SkippedEntry& entry,
                        const StatusColors& colors) {
-    colored_label(fonts, 11.0f, colors.text_secondary, entry.name);
+    // Both come from a saved file and are shown on one line.
+    colored_label(fonts, 11.0f, colors.text_secondary, without_controls(entry.name));
     ImGui::SameLine();
-    colored_label(fonts, 10.0f, colors.text_muted, reason_in_parentheses(entry.reason));
+    colored_label(fonts, 10.0f, colors.text_muted,
+                  without_controls(reason_in_parentheses(entry.reason)));
 }
 
 void status_tooltip_body(const FontSet& fonts, std::string_view label,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gui/sunburst/sunburst_layout.h"
+#include "util/utf8.h"
 
 namespace moss {
 
@@ -86,8 +87,9 @@ double legend_share_total(const Tree& tree, NodeIndex shown, SizeMode mode,
 
 LegendEntry legend_entry(const Tree& tree, const LegendItem& item, double total) {
     const double percent = static_cast<double>(item.size) / total * 100.0;
-    return LegendEntry{std::string(tree.node(item.node).name()), item.node, item.size, item.is_dir,
-                       static_cast<float>(percent)};
+    // The name is shown on one line (rows and tooltip); the node is what actions use.
+    return LegendEntry{without_controls(tree.node(item.node).name()), item.node, item.size,
+                       item.is_dir, static_cast<float>(percent)};
 }
 
 std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeIndex shown,

@@ -13,6 +13,7 @@
 #include "gui/sunburst/sunburst_layout.h"
 #include "gui/sunburst/sunburst_paint.h"
 #include "gui/sunburst/sunburst_tooltips.h"
+#include "gui/widgets/painting.h"
 #include "util/format.h"
 
 namespace moss {
@@ -42,15 +43,18 @@ ImU32 col(Color32 c) {
     return to_imgui(c);
 }
 
+ImFont* font_of(const FontSet* fonts, float size) {
+    return fonts != nullptr ? font_at(*fonts, size) : ImGui::GetFont();
+}
+
 void add_text(ImDrawList* list, const FontSet* fonts, float size, ImVec2 at, ImU32 color,
               std::string_view text) {
-    ImFont* font = fonts != nullptr ? font_at(*fonts, size) : ImGui::GetFont();
-    list->AddText(font, size, at, color, text.data(), text.data() + text.size());
+    list->AddText(font_of(fonts, size), size, at, color, text.data(), text.data() + text.size());
 }
 
 ImVec2 text_size(const FontSet* fonts, float size, std::string_view text) {
-    ImFont* font = fonts != nullptr ? font_at(*fonts, size) : ImGui::GetFont();
-    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    return font_of(fonts, size)
+        ->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
 }  // namespace
@@ -211,15 +215,23 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
             draw->AddCircleFilled(
                 vec(x0 + 12, mid_y), 5.0f,
                 col(to_color32(legend_swatch_color(j, list.hue_divisor, entry.is_dir))), 16);
-            const std::string_view name = truncate_with_ellipsis(entry.name, list.name_chars, cut);
-            const ImVec2 name_extent = text_size(fonts, 12.0f, name);
-            add_text(draw, fonts, 12.0f, vec(x0 + 24, mid_y - name_extent.y / 2), col(palette.text),
-                     name);
+            // The percent keeps its place; the name takes the room left of it.
             const std::string percent = percent_text(entry.percent);
             const ImVec2 percent_extent = text_size(fonts, 11.0f, percent);
-            add_text(draw, fonts, 11.0f,
-                     vec(x1 - 14 - percent_extent.x, mid_y - percent_extent.y / 2),
-                     col(palette.text_muted), percent);
+            const float percent_left = x1 - 14 - percent_extent.x;
+            add_clipped_text(
+                draw, font_of(fonts, 11.0f), 11.0f, vec(percent_left, mid_y - percent_extent.y / 2),
+                col(palette.text_muted), percent, ImVec4(x0, row->min_y, x1, row->max_y));
+            const float name_room = percent_left - kLegendNameGap - (x0 + 24);
+            ImFont* name_font = font_of(fonts, 12.0f);
+            const std::string_view name =
+                fit_label(entry.name, list.name_chars, name_room, LabelCut::End,
+                          measured_by(name_font, 12.0f), cut)
+                    .text;
+            const ImVec2 name_extent = text_size(fonts, 12.0f, name);
+            add_clipped_text(draw, name_font, 12.0f, vec(x0 + 24, mid_y - name_extent.y / 2),
+                             col(palette.text), name,
+                             ImVec4(x0 + 24, row->min_y, x0 + 24 + name_room, row->max_y));
             if (hovered && entry.is_dir && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
                 navigate = entry.node;
             }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 
@@ -87,7 +88,8 @@ void paint_segment_label(ChartPainter& painter, const FontSet& fonts, const Tree
     }
     const std::size_t max_chars =
         std::max<std::size_t>(4, static_cast<std::size_t>(std::min(ring / 7.0f, 1e6f)));
-    const std::string_view name = tree.node(segment.node).name();
+    std::string line_buffer;
+    const std::string_view name = without_controls(tree.node(segment.node).name(), line_buffer);
     const std::string_view cut = truncate_with_ellipsis(name, max_chars, buffer);
     paint_centred_text(painter, font_at(fonts, 10.0f), 10.0f, at, kSegmentLabelColor, cut);
 }

@@ -18,6 +18,7 @@
 #include "gui/sunburst/sunburst_tooltips.h"
 #include "gui/views.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 
@@ -105,9 +106,10 @@ void paint_centre(ChartPainter& painter, const FontSet* fonts, const TabState& t
     }
     const NodeRef node = tab.tree.node(tab.current_node);
     if (layout.name_at) {
+        std::string line_buffer;
         std::string buffer;
-        const std::string_view name =
-            truncate_with_ellipsis(node.name(), layout.name_chars, buffer);
+        const std::string_view name = truncate_with_ellipsis(
+            without_controls(node.name(), line_buffer), layout.name_chars, buffer);
         paint_centred_text(painter, font_at(*fonts, 11.0f), 11.0f, *layout.name_at,
                            kCentreNameColor, name);
     }
@@ -127,7 +129,7 @@ void show_segment_tooltip(App& app, Frame& frame, NodeIndex node) {
         return;
     }
     const NodeRef n = tab.tree.node(node);
-    const std::string name(n.name());
+    const std::string name = without_controls(n.name());
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     ImGui::SetNextWindowPos(ImVec2(mouse.x + 12.0f, mouse.y + 12.0f));
     ImGui::BeginTooltip();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/treemap/treemap_records.h"
+#include "gui/widgets/label_fit.h"
 
 namespace moss {
 
@@ -79,7 +80,19 @@ struct CellLabel {
     std::string name;  // the fitted name (NameAndSize)
     std::string size;  // the size text (NameAndSize, SizeOnly) or the compact count
     float font = 9.0f;
+    float name_width = 0.0f;  // the name's drawn width, when measured
 };
+
+// Room of a cell's name: the cell less 4 px on each side.
+inline float cell_label_room(float width) {
+    return width - 8.0f;
+}
+
+// The name is cut by characters for the cell's width; `name_width` (the 12-px face) then cuts it
+// further to the cell's label room, so that wide letters stay inside the cell.
+CellLabel plan_cell_label(float width, float height, std::string_view name, bool is_folder,
+                          std::uint64_t value, const TextWidth& name_width);
+// By the character rule alone, as if every letter were narrow enough.
 CellLabel plan_cell_label(float width, float height, std::string_view name, bool is_folder,
                           std::uint64_t value);
 

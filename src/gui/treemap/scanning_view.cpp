@@ -12,7 +12,9 @@
 #include "gui/treemap/squarify.h"
 #include "gui/treemap/tab_treemap.h"
 #include "gui/treemap/treemap_paint.h"
+#include "gui/widgets/painting.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 namespace {
@@ -58,15 +60,21 @@ void paint_cell(ImDrawList* list, const TabState& tab, const FontSet* fonts, Nod
     const float w = r.width();
     const float h = r.height();
     if (w >= 40.0f && h >= 20.0f) {
-        const std::string_view name = truncate_with_ellipsis(
-            node->name(), static_cast<std::size_t>(std::floor(w / 8.0f)), buffer);
-        list->AddText(treemap_font(fonts, 12.0f), 12.0f, ImVec2(r.min_x + 4.0f, r.min_y + 3.0f),
-                      to_imgui(label_text_color(colour)), name.data(), name.data() + name.size());
+        ImFont* font = treemap_font(fonts, 12.0f);
+        const ImVec4 clip(r.min_x, r.min_y, r.max_x, r.max_y);
+        std::string line_buffer;
+        const std::string_view name =
+            fit_label(without_controls(node->name(), line_buffer),
+                      static_cast<std::size_t>(std::floor(w / 8.0f)), cell_label_room(w),
+                      LabelCut::End, measured_by(font, 12.0f), buffer)
+                .text;
+        add_clipped_text(list, font, 12.0f, ImVec2(r.min_x + 4.0f, r.min_y + 3.0f),
+                         to_imgui(label_text_color(colour)), name, clip);
         if (h > 35.0f && w > 60.0f && node->is_dir()) {
             const std::string size = format_size(node_value(*node, tab.size_mode));
-            list->AddText(treemap_font(fonts, 10.0f), 10.0f,
-                          ImVec2(r.min_x + 4.0f, r.min_y + 17.0f),
-                          to_imgui(label_size_color(colour)), size.c_str());
+            add_clipped_text(list, treemap_font(fonts, 10.0f), 10.0f,
+                             ImVec2(r.min_x + 4.0f, r.min_y + 17.0f),
+                             to_imgui(label_size_color(colour)), size, clip);
         }
     }
 }
@@ -108,7 +116,8 @@ void paint_overlay(ImDrawList* list, const TabState& tab, const Translations& te
     counts += count_word_from_label(texts.text(Slot::folders_label));
     line(16.0f, 204, 50.0f, counts);
     if (tab.root_path) {
-        line(12.0f, 153, 75.0f, shorten_scan_path(tab.root_path->string()));
+        line(12.0f, 153, 75.0f,
+             shorten_scan_path(without_controls(lossy_utf8(tab.root_path->native()))));
     }
     if (tab.scan_started) {
         line(14.0f, 128, 100.0f,

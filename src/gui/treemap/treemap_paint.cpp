@@ -8,8 +8,10 @@
 #include "gui/treemap/cell_mesh.h"
 #include "gui/treemap/squarify.h"
 #include "gui/treemap/tab_treemap.h"
+#include "gui/widgets/painting.h"
 #include "i18n/translations.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 namespace {
@@ -17,6 +19,8 @@ namespace {
 // Below this side a 2-px corner radius is invisible, but its curve costs most of the vertices
 // of a cell; such cells get square corners.
 constexpr float kTinySide = 8.0f;
+// Least space between an expanded cell's title and its size.
+constexpr float kHeaderGap = 6.0f;
 
 bool is_tiny(Rect r) {
     return r.width() < kTinySide || r.height() < kTinySide;
@@ -65,7 +69,13 @@ void paint_shadow(ImDrawList* list, Rect lifted, float fast) {
     }
 }
 
-// The header line of an expanded folder or Other block: a title left, a size right.
+ImVec4 clip_of(Rect r) {
+    return ImVec4(r.min_x, r.min_y, r.max_x, r.max_y);
+}
+
+// The header line of an expanded folder or Other block: a title left, a size right. The size
+// keeps its place; the title takes the room left of it and is cut to that room, so the two never
+// meet however narrow the block is; both stay inside the header strip.
 void header_texts(TreemapPainter& p, ImDrawList* list, Rect r, Color32 colour,
                   std::string_view title, std::string_view size) {
     if (!(r.width() > 60.0f)) {
@@ -73,12 +83,18 @@ void header_texts(TreemapPainter& p, ImDrawList* list, Rect r, Color32 colour,
     }
     ImFont* title_font = treemap_font(p.fonts, 11.0f);
     ImFont* size_font = treemap_font(p.fonts, 10.0f);
-    list->AddText(title_font, 11.0f, v2(r.min_x + 4.0f, r.min_y + 3.0f),
-                  to_imgui(label_text_color(colour)), title.data(), title.data() + title.size());
+    const Rect strip{r.min_x + 4.0f, r.min_y, r.max_x - 4.0f, r.min_y + kHeaderHeight};
     const float w =
         size_font->CalcTextSizeA(10.0f, FLT_MAX, 0.0f, size.data(), size.data() + size.size()).x;
-    list->AddText(size_font, 10.0f, v2(r.max_x - 4.0f - w, r.min_y + 3.0f),
-                  to_imgui(label_size_color(colour)), size.data(), size.data() + size.size());
+    const float size_left = std::max(strip.min_x, strip.max_x - w);
+    add_clipped_text(list, size_font, 10.0f, v2(strip.max_x - w, r.min_y + 3.0f),
+                     to_imgui(label_size_color(colour)), size, clip_of(strip));
+    const float room = size_left - kHeaderGap - strip.min_x;
+    const std::string_view shown =
+        fit_to_width(title, room, measured_by(title_font, 11.0f), p.fit_buffer).text;
+    add_clipped_text(list, title_font, 11.0f, v2(strip.min_x, r.min_y + 3.0f),
+                     to_imgui(label_text_color(colour)), shown,
+                     clip_of(Rect{strip.min_x, strip.min_y, strip.min_x + room, strip.max_y}));
 }
 
 void paint_children(TreemapPainter& p, const std::vector<TreemapItem>& items, std::uint64_t depth,
@@ -105,24 +121,28 @@ void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour
     if (!(w > 20.0f && h > 15.0f)) {
         return;  // too small for any text
     }
-    const CellLabel label =
-        plan_cell_label(w, h, node.name(), node.is_dir(), node_value(node, size_mode));
+    ImFont* name_font = treemap_font(p.fonts, 12.0f);
+    const std::string_view name = without_controls(node.name(), p.line_buffer);
+    const CellLabel label = plan_cell_label(w, h, name, node.is_dir(), node_value(node, size_mode),
+                                            measured_by(name_font, 12.0f));
     const float cx = (cell.min_x + cell.max_x) / 2.0f;
     const float cy = (cell.min_y + cell.max_y) / 2.0f;
     const Color32 t = label_text_color(colour);
+    const ImVec4 clip = clip_of(cell);
     switch (label.kind) {
         case CellLabel::Kind::None:
             return;
         case CellLabel::Kind::SizeOnly:
         case CellLabel::Kind::CompactOnly:
-            text_centred(list, treemap_font(p.fonts, label.font), label.font, cx, cy, t,
-                         label.size);
+            text_centred(list, treemap_font(p.fonts, label.font), label.font, cx, cy, t, label.size,
+                         &clip);
             return;
         case CellLabel::Kind::NameAndSize: {
             const float top = cy - (label.font + 18.0f) / 2.0f;
-            text_top_centre(list, treemap_font(p.fonts, 12.0f), 12.0f, cx, top, t, label.name);
+            add_clipped_text(list, name_font, 12.0f, v2(cx - label.name_width / 2.0f, top),
+                             to_imgui(t), label.name, clip);
             text_top_centre(list, treemap_font(p.fonts, label.font), label.font, cx, top + 16.0f,
-                            label_size_color(colour), label.size);
+                            label_size_color(colour), label.size, &clip);
             return;
         }
     }
@@ -176,19 +196,19 @@ ImFont* treemap_font(const FontSet* fonts, float size, bool bold) {
 }
 
 void text_top_centre(ImDrawList* list, ImFont* font, float size, float cx, float top, Color32 color,
-                     std::string_view text) {
+                     std::string_view text, const ImVec4* clip) {
     const ImVec2 extent =
         font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
     list->AddText(font, size, v2(cx - extent.x / 2.0f, top), to_imgui(color), text.data(),
-                  text.data() + text.size());
+                  text.data() + text.size(), 0.0f, clip);
 }
 
 void text_centred(ImDrawList* list, ImFont* font, float size, float cx, float cy, Color32 color,
-                  std::string_view text) {
+                  std::string_view text, const ImVec4* clip) {
     const ImVec2 extent =
         font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
     list->AddText(font, size, v2(cx - extent.x / 2.0f, cy - extent.y / 2.0f), to_imgui(color),
-                  text.data(), text.data() + text.size());
+                  text.data(), text.data() + text.size(), 0.0f, clip);
 }
 
 void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64_t depth,
@@ -252,7 +272,8 @@ void paint_treemap_level(TreemapPainter& p, NodeIndex id, Rect rect, std::uint64
         stroke_rect(list, r, kHoverOutline, 2.0f, false);
     }
     const std::size_t budget = static_cast<std::size_t>(std::max(0.0f, r.width() / 8.0f));
-    const std::string_view title = truncate_with_ellipsis(name, budget, p.cut_buffer);
+    const std::string_view title =
+        truncate_with_ellipsis(without_controls(name, p.line_buffer), budget, p.cut_buffer);
     header_texts(p, list, r, colour, title, format_size(node_value(node, tab.size_mode)));
     if (node.state() == NodeState::Kind::Pending) {
         list->AddCircleFilled(v2(r.max_x - 8.0f, r.min_y + 11.0f), 3.0f, to_imgui(kPendingMarker));
@@ -326,14 +347,15 @@ void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIn
         w > 80.0f ? format_size(totals->size) : format_count_short(totals->size);
     const Color32 t = label_text_color(colour);
     const Color32 u = label_size_color(colour);
+    const ImVec4 clip = clip_of(rect);
     if (w > 50.0f && h > 20.0f) {
         const float top = cy - (f + 31.0f) / 2.0f;
-        text_top_centre(list, treemap_font(p.fonts, 11.0f), 11.0f, cx, top, t, "Прочее");
+        text_top_centre(list, treemap_font(p.fonts, 11.0f), 11.0f, cx, top, t, "Прочее", &clip);
         text_top_centre(list, treemap_font(p.fonts, 10.0f), 10.0f, cx, top + 15.0f, u,
-                        fill_placeholder("{} файлов", count));
-        text_top_centre(list, treemap_font(p.fonts, f), f, cx, top + 29.0f, u, size);
+                        fill_placeholder("{} файлов", count), &clip);
+        text_top_centre(list, treemap_font(p.fonts, f), f, cx, top + 29.0f, u, size, &clip);
     } else if (w > 20.0f && h > 15.0f) {
-        text_centred(list, treemap_font(p.fonts, f), f, cx, cy, u, size);
+        text_centred(list, treemap_font(p.fonts, f), f, cx, cy, u, size, &clip);
     }
     if (w > 30.0f && h > 30.0f) {
         text_centred(list, treemap_font(p.fonts, 10.0f), 10.0f, rect.max_x - 8.0f,

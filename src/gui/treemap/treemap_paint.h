@@ -30,7 +30,9 @@ struct TreemapPainter {
     DrawListChain& lists;
     const FontSet* fonts = nullptr;
     Instant now;
-    std::string cut_buffer;  // reused by the label cutting
+    std::string cut_buffer;   // reused by the label cutting
+    std::string fit_buffer;   // reused by the cutting to a drawn width
+    std::string line_buffer;  // reused for names shown without control characters
 };
 
 // One cell of the folder `parent`; `bounds` is the rectangle that folder's children were laid
@@ -64,11 +66,11 @@ void paint_cell_cushion(ImDrawList* list, Rect r, Color32 c);
 void stroke_rect(ImDrawList* list, Rect r, Color32 color, float width, bool inside,
                  float rounding = 2.0f);
 
-// Text anchored at its top centre, or centred both ways.
+// Text anchored at its top centre, or centred both ways; with `clip`, each glyph is cut to it.
 void text_top_centre(ImDrawList* list, ImFont* font, float size, float cx, float top, Color32 color,
-                     std::string_view text);
+                     std::string_view text, const ImVec4* clip = nullptr);
 void text_centred(ImDrawList* list, ImFont* font, float size, float cx, float cy, Color32 color,
-                  std::string_view text);
+                  std::string_view text, const ImVec4* clip = nullptr);
 
 // The face for a size, or the toolkit's current one when no fonts were built.
 ImFont* treemap_font(const FontSet* fonts, float size, bool bold = false);

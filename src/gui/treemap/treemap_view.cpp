@@ -15,6 +15,7 @@
 #include "gui/treemap/treemap_paint.h"
 #include "gui/treemap/treemap_tooltip.h"
 #include "gui/views.h"
+#include "util/utf8.h"
 
 namespace moss {
 namespace {
@@ -115,9 +116,9 @@ void show_tooltip(App& app, TabState& tab, const TreemapHit& hit, Frame& frame) 
     }
     const NodeRef node = tab.tree[hit.node];
     ImGui::BeginTooltip();
-    treemap_node_tooltip(context, max_width, node.is_dir(), node.name(), node.size(),
-                         node.disk_size(), node.file_count(), node.dir_count(), node.state(),
-                         node.error_message());
+    treemap_node_tooltip(context, max_width, node.is_dir(), without_controls(node.name()),
+                         node.size(), node.disk_size(), node.file_count(), node.dir_count(),
+                         node.state(), node.error_message());
     ImGui::EndTooltip();
 }
 
@@ -187,7 +188,7 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         DrawListChain lists(ImGui::GetWindowDrawList(), area, clip, true);
         // A small cell draws a fill (4 vertices, 6 indices) and a fringed outline (16, 72).
         lists.expect(tab.treemap_items.size() * 20, tab.treemap_items.size() * 78);
-        TreemapPainter painter{tab, lists, frame.fonts, now, {}};
+        TreemapPainter painter{tab, lists, frame.fonts, now, {}, {}, {}};
         const std::optional<std::size_t> lifted = lifted_item(tab, tab.treemap_hover);
         // Painting reads the tab and never changes its cells.
         const std::vector<TreemapItem>& items = tab.treemap_items;

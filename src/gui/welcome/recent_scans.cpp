@@ -7,6 +7,7 @@
 #include "gui/welcome/welcome_parts.h"
 #include "gui/widgets/painting.h"
 #include "util/format.h"
+#include "util/utf8.h"
 
 namespace moss {
 
@@ -15,6 +16,8 @@ namespace {
 constexpr float kHeaderHeight = 24.0f;
 constexpr float kColumnWidth = 692.0f;
 const ImVec2 kShowAllSize(100.0f, 24.0f);
+// Least space between a card's title and its size.
+constexpr float kTitleGap = 12.0f;
 
 void recent_card(App& app, Frame& frame, const HistoryEntry& entry, const Palette& palette,
                  const Translations& texts, std::optional<WelcomeAction>& slot) {
@@ -37,12 +40,22 @@ void recent_card(App& app, Frame& frame, const HistoryEntry& entry, const Palett
     }
     paint_icon(painter, app.icon_textures, frame.pixels_per_point, Icon::Folder, 20, palette.accent,
                ImVec2(min.x + 22.0f, min.y + 28.0f));
-    paint_text(painter, frame, 14.0f, ImVec2(min.x + 40.0f, min.y + 16.0f), palette.text,
-               recent_card_title(history_entry_title(entry)));
-    paint_text(painter, frame, 12.0f, ImVec2(min.x + 40.0f, min.y + 36.0f), palette.text_muted,
-               relative_scan_date(entry.scan_time, frame.wall_now, false, texts));
     const std::string size = format_size(entry.total_size);
     const float size_width = text_width(frame_fonts(frame), 14.0f, size);
+    // 70 bytes of wide letters are wider than the card: such a title keeps the end of its path
+    // in the room left of the size.
+    const std::string whole = without_controls(history_entry_title(entry));
+    std::string title = recent_card_title(whole);
+    const float title_room = (max.x - 12.0f - size_width - kTitleGap) - (min.x + 40.0f);
+    const TextWidth title_width = measured_by(font_at(frame_fonts(frame), 14.0f), 14.0f);
+    if (title_width(title) > title_room) {
+        std::string buffer;
+        title = std::string(
+            fit_to_width(whole, title_room, title_width, buffer, LabelCut::StartAnyLength).text);
+    }
+    paint_text(painter, frame, 14.0f, ImVec2(min.x + 40.0f, min.y + 16.0f), palette.text, title);
+    paint_text(painter, frame, 12.0f, ImVec2(min.x + 40.0f, min.y + 36.0f), palette.text_muted,
+               relative_scan_date(entry.scan_time, frame.wall_now, false, texts));
     paint_text_left_middle(painter, frame_fonts(frame), 14.0f,
                            ImVec2(max.x - 12.0f - size_width, (min.y + max.y) / 2.0f),
                            palette.text_secondary, size);

@@ -15,6 +15,20 @@ float text_width(const FontSet& fonts, float size, std::string_view text, bool b
     return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }
 
+TextWidth measured_by(const ImFont* font, float size) {
+    return [font, size](std::string_view text) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+    };
+}
+
+void add_clipped_text(ImDrawList* painter, const ImFont* font, float size, ImVec2 pos, ImU32 color,
+                      std::string_view text, const ImVec4& clip) {
+    if (text.empty()) {
+        return;
+    }
+    painter->AddText(font, size, pos, color, text.data(), text.data() + text.size(), 0.0f, &clip);
+}
+
 void paint_text_left_middle(ImDrawList* painter, const FontSet& fonts, float size, ImVec2 left_mid,
                             Color32 color, std::string_view text, bool bold) {
     ImFont* font = font_at(fonts, size, bold);

@@ -10,6 +10,7 @@
 #include "gui/fonts.h"
 #include "gui/frame.h"
 #include "gui/icons.h"
+#include "gui/widgets/label_fit.h"
 
 namespace moss {
 
@@ -18,6 +19,15 @@ const FontSet& frame_fonts(const Frame& frame);
 
 // Width of the text laid out on one line at `size` px.
 float text_width(const FontSet& fonts, float size, std::string_view text, bool bold = false);
+
+// How `font` measures a text on one line at `size` px, for the cutting of label_fit.h.
+TextWidth measured_by(const ImFont* font, float size);
+
+// Paints one line of text at `pos` (top left) with every glyph clipped to `clip` on the CPU, so
+// that it draws nothing outside its room and adds no draw command of its own (thousands of labels
+// share one).
+void add_clipped_text(ImDrawList* painter, const ImFont* font, float size, ImVec2 pos, ImU32 color,
+                      std::string_view text, const ImVec4& clip);
 
 // Paints one line of text whose left end sits at x and whose middle sits at y.
 void paint_text_left_middle(ImDrawList* painter, const FontSet& fonts, float size, ImVec2 left_mid,
