@@ -95,8 +95,9 @@ TEST_F(ToastCard, CardOfALongPathStaysFourLinesHigh) {
     IconCache icons(loader());
     Toasts toasts;
     const Instant now = Clock::now();
-    toasts.push(deep_path_message(), ToastKind::Error, now - std::chrono::seconds(1));
-    toasts.push("short", ToastKind::Info, now - std::chrono::seconds(1));
+    toasts.push(deep_path_message(), ToastKind::Error);
+    toasts.push("short", ToastKind::Info);
+    toasts.start_new(now - std::chrono::seconds(1));
     run_frame(1.0, ImVec2(-1, -1), false, [&](Frame& frame) {
         frame.now = now;
         EXPECT_TRUE(draw_toasts(toasts, frame, ImVec2(0, 0), ImVec2(1200, 800), icons));
