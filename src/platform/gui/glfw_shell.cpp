@@ -124,6 +124,8 @@ void GlfwShell::record_key(int key, int scancode, int action, int mods) {
     event.action = action == GLFW_RELEASE  ? KeyAction::Release
                    : action == GLFW_REPEAT ? KeyAction::Repeat
                                            : KeyAction::Press;
+    // Left and right Shift, Ctrl, Alt and Super.
+    event.modifier = key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER;
     if (event.action != KeyAction::Release) {
         const char* name = glfwGetKeyName(key, scancode);
         event.press = KeyPress{logical_key(name != nullptr ? name : "", key),
