@@ -3,6 +3,7 @@
 // and show without further input; shortcuts follow the keyboard layout; an idle window draws
 // nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -57,10 +58,12 @@ class InstantInput : public OnScreen {
   protected:
     // Starts the program with its window at (100, 100), 800 × 500, the pointer parked outside
     // it beforehand; the window, or 0 when none showed.
-    unsigned long start(std::vector<std::string> args = {}) {
+    unsigned long start(std::vector<std::string> args = {},
+                        std::vector<std::string> environment = {}) {
         write_config(home_, stored_settings("Dark", 100, 100, 800, 500, false, false));
         run("xdotool mousemove 0 0");
-        program_ = std::make_unique<Program>(home_, display_, std::move(args));
+        program_ =
+            std::make_unique<Program>(home_, display_, std::move(args), std::move(environment));
         const auto window = find_window(program_->pid());
         EXPECT_TRUE(window.has_value()) << program_->read_stderr();
         return window.value_or(0);
@@ -150,6 +153,32 @@ TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {
     // Zoomed in, the one file of "big" fills the whole view, where "small" was too.
     EXPECT_TRUE(eventually([&] { return !warm(kSmallX) && !warm(kBigX); }, seconds(3)))
         << std::hex << pixel(window, kBigX, kMiddleY) << " " << pixel(window, kSmallX, kMiddleY);
+}
+
+TEST_F(InstantInput, ThePickersAnswerIsScannedAndSavedWithNoFurtherInput) {
+    testing::TempDir data;
+    data.file("inner/a.bin", 5000);
+    // No session bus, so no portal: the program runs the "zenity" it finds first on PATH, which
+    // answers half a second after the tap.
+    testing::TempDir bin;
+    testing::write_text(bin / "zenity", "#!/bin/sh\nsleep 0.5\necho '" + data.text() + "'\n");
+    ::chmod((bin / "zenity").c_str(), 0755);
+    const unsigned long window = start({}, {"PATH=" + bin.text() + ":/usr/bin:/bin",
+                                            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+    ASSERT_NE(window, 0u);
+
+    // The welcome page's "Select Folder" button, in the accent colour.
+    constexpr int kSelectX = 400, kSelectY = 390;
+    ASSERT_TRUE(eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == 0x06B6D4u; }))
+        << std::hex << pixel(window, kSelectX - 60, kSelectY);
+    click_at(window, kSelectX, kSelectY);
+    EXPECT_TRUE(eventually(
+        [&] {
+            return testing::read_text(history_index_file(home_)).find(data.text()) !=
+                   std::string::npos;
+        },
+        seconds(10)))
+        << program_->read_stderr();
 }
 
 TEST_F(InstantInput, AnIdleWindowDrawsNothing) {

@@ -28,8 +28,12 @@ void write_config(const testing::TempDir& home, const std::string& json) {
     testing::write_text(config_file(home), json);
 }
 
+fs::path history_index_file(const testing::TempDir& home) {
+    return home / ".local/share/mossgrange/history/index.json";
+}
+
 Program::Program(const testing::TempDir& home, std::optional<std::string> display,
-                 std::vector<std::string> args)
+                 std::vector<std::string> args, std::vector<std::string> environment)
     : stderr_file_(home.path() / "stderr.txt") {
     std::vector<std::string> env = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
                                     "LANG=C.UTF-8"};
@@ -45,6 +49,11 @@ Program::Program(const testing::TempDir& home, std::optional<std::string> displa
         if (const char* value = ::getenv(name)) {
             env.push_back(std::string(name) + "=" + value);
         }
+    }
+    for (std::string& entry : environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&name](const std::string& e) { return e.starts_with(name); });
+        env.push_back(std::move(entry));
     }
     std::vector<std::string> argv = {MOSS_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -32,16 +32,19 @@ class OnScreen : public ::testing::Test {
 // The settings file of the program run with `home` as its HOME.
 std::filesystem::path config_file(const testing::TempDir& home);
 void write_config(const testing::TempDir& home, const std::string& json);
+// The history index of the program run with `home` as its HOME.
+std::filesystem::path history_index_file(const testing::TempDir& home);
 // Settings with the given theme and window state, the rest at their defaults.
 std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
                             bool maximized);
 
 // The program started with HOME set to the temporary home, the XDG folders unset and the
-// given display (none: DISPLAY unset). Killed at the end if still running.
+// given display (none: DISPLAY unset); `environment` entries ("NAME=value") replace or add to
+// that environment. Killed at the end if still running.
 class Program {
   public:
     Program(const testing::TempDir& home, std::optional<std::string> display,
-            std::vector<std::string> args = {});
+            std::vector<std::string> args = {}, std::vector<std::string> environment = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
