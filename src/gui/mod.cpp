@@ -101,12 +101,13 @@ void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
     }
 }
 
-// A frame that opened or closed a window or a tab painted part of it the old way: the new window
-// shows from its second frame, and the tab strip was drawn before the tab changed.
-void request_settling_frame(const App& app, std::size_t tabs_before, std::size_t active_before,
+// A frame that opened or closed a window or a tab painted part of it the old way: a new window
+// draws from its second frame and takes the pointer's hover only in its third, and the tab strip
+// was drawn before the tab changed. Frames go on until the toolkit has settled.
+void request_settling_frame(App& app, std::size_t tabs_before, std::size_t active_before,
                             Frame& frame) {
-    if (toolkit_windows_changed() || app.tabs.size() != tabs_before ||
-        app.active_tab != active_before) {
+    const bool unsettled = toolkit_windows_unsettled(app.window_settling);
+    if (unsettled || app.tabs.size() != tabs_before || app.active_tab != active_before) {
         frame.repaint.request_now();
     }
 }

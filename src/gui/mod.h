@@ -25,6 +25,7 @@
 #include "gui/tabs.h"
 #include "gui/texture.h"
 #include "gui/toasts.h"
+#include "gui/window_changes.h"
 #include "history/history_manager.h"
 #include "i18n/translations.h"
 #include "scanner/scan_types.h"
@@ -89,6 +90,8 @@ struct App {
     DesktopServices desktop = system_desktop();
     // The sunburst legend's rows of this frame, kept so that their buffer is reused.
     std::vector<LegendItem> legend_items;
+    // The toolkit's windows as the last frame left them: frames go on until they settle.
+    WindowSettling window_settling;
     // Writes the settings file (the legend does it on every size change); tests count instead.
     std::function<void(const Config&)> save_config = [](const Config& config) {
         (void)config.save();

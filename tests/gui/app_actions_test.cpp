@@ -411,6 +411,73 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
     }
 }
 
+// Frames as the shell runs them after one input: each followed at once by the next while it asks
+// so (a few at most, so that one that keeps asking fails the test instead of spinning it).
+int frames_asked_for(testing::UiDriver& ui, App& app) {
+    int asked = 0;
+    while (asked < 8 && ui.run([&app](Frame& f) { app.update(f); }).repaint.now) {
+        ++asked;
+    }
+    return asked;
+}
+
+// Whether a row of the list was drawn with its hover outline in the last frame: the accent
+// colour around a whole card (the second row's share bar and icon are in the same colour).
+bool row_outlined(const Palette& palette) {
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        if (std::string_view(window->Name).find("/##list_rows_") != std::string_view::npos) {
+            const auto box = painted_box(window->Name, to_imgui_with_alpha(palette.accent, 255));
+            return box && box->GetWidth() > window->Size.x / 2;
+        }
+    }
+    return false;
+}
+
+const char* hovered_window_name() {
+    const ImGuiWindow* window = GImGui->HoveredWindow;
+    return window != nullptr ? window->Name : "";
+}
+
+TEST_F(AppActions, AfterARightClickFramesGoOnUntilTheMenuHasThePointer) {
+    scan_folder();
+    app->toasts.items.clear();  // toasts repaint on their own
+    app->list_scroll_time = ui.now - std::chrono::seconds(1);
+    const Palette palette = current_palette(app->installed_palette);
+    const ImVec2 row = first_row();
+    // At rest on the row: its outline and its tooltip.
+    ui.move_pointer(row);
+    frames_asked_for(ui, *app);
+    ASSERT_TRUE(testing::window_drawn(kTooltip));
+    ASSERT_TRUE(row_outlined(palette));
+
+    // A tap of the secondary button, the pointer left where it was. The frames it asks for end
+    // only once the menu, which opens at the pointer, has the hover: the last one drawn shows
+    // what stays on screen.
+    ui.hold(ImGuiMouseButton_Right, true);
+    frame();
+    ui.hold(ImGuiMouseButton_Right, false);
+    frame();  // the shell follows a frame that took input with another
+    ASSERT_TRUE(app->active().menu_target);
+    EXPECT_LT(frames_asked_for(ui, *app), 8);
+    EXPECT_STREQ(hovered_window_name(), kMenu);
+    EXPECT_TRUE(testing::window_drawn(kMenu));
+    EXPECT_FALSE(testing::window_drawn(kTooltip));
+    EXPECT_FALSE(row_outlined(palette));
+    // Settled: with no input, no further frame.
+    EXPECT_FALSE(ui.run([this](Frame& f) { app->update(f); }).repaint.now);
+
+    // Out over the other row, beside the menu that is still open: no row lights up, none shows
+    // its tooltip.
+    ui.move_pointer(ImVec2(ImGui::GetIO().DisplaySize.x - 100,
+                           row.y + kListRowHeight + ImGui::GetStyle().ItemSpacing.y));
+    frames_asked_for(ui, *app);
+    ASSERT_FALSE(window_rect(kMenu).Contains(ImGui::GetIO().MousePos));
+    ASSERT_NE(GImGui->HoveredId, 0u);
+    EXPECT_TRUE(app->active().menu_target);
+    EXPECT_FALSE(testing::window_drawn(kTooltip));
+    EXPECT_FALSE(row_outlined(palette));
+}
+
 TEST_F(AppActions, EscapeGoesBackWhileADriveTypeQuestionWaitsInAnotherTab) {
     scan_folder();
     TabState& tab = app->active();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "screen/screen_support.h"
+#include "screen/window_image_support.h"
 
 namespace moss::screen {
 namespace {
@@ -128,6 +129,52 @@ TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
     EXPECT_TRUE(eventually([&] {
         copied = clipboard_text();
         return copied == (data.path() / "beta").string();
+    })) << copied;
+}
+
+TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
+    testing::TempDir data;
+    data.file("alpha/a.bin", 300000);
+    data.file("beta/b.bin", 100000);
+    const unsigned long window = start({data.path().string()});
+    ASSERT_NE(window, 0u);
+    constexpr int kPyramidX = 679, kPyramidY = 67;
+    constexpr int kRowX = 400, kRowY = 160;
+    ASSERT_TRUE(eventually([&] {
+        click_at(window, kPyramidX, kPyramidY);
+        return pixel(window, 100, 186) == 0xEC4899u;
+    })) << program_->read_stderr();
+    // Anything of the row's tooltip: its size-on-disk line, in a cyan nothing else here has.
+    const auto tooltip_within = [&](int x0, int y0, int x1, int y1) {
+        const std::optional<WindowImage> image = grab_window(window, 800, 500);
+        for (int y = y0; image && y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (colors_near(image->at(x, y), 0x22D3EE, 8)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // The scan's toast goes first: frames come without input while one shows.
+    ASSERT_TRUE(eventually([&] { return pixel(window, 700, 450) == 0x0F172Au; }, seconds(10)));
+    // At rest on the row, it shows its tooltip.
+    move_pointer(window, kRowX, kRowY);
+    ASSERT_TRUE(eventually([&] { return tooltip_within(kRowX, kRowY, 800, 500); }));
+
+    // The run's first secondary tap, the pointer left on the row: the menu opens at the pointer
+    // with all four rows in sight, and stays so.
+    click_at(window, kRowX, kRowY, 3);
+    ASSERT_TRUE(eventually([&] { return context_menu_shown_at(window, kRowX, kRowY); }));
+    EXPECT_FALSE(tooltip_within(kRowX, kRowY, kRowX + 180, kRowY + 140));
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(tooltip_within(kRowX, kRowY, kRowX + 180, kRowY + 140));
+
+    click_at(window, kRowX + 60, kRowY + 18);
+    std::string copied;
+    EXPECT_TRUE(eventually([&] {
+        copied = clipboard_text();
+        return copied == (data.path() / "alpha").string();
     })) << copied;
 }
 

@@ -81,7 +81,8 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
             "##card", ImVec2(std::max(1.0f, width - 16), kCardHeight),
             ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
         ImGui::PopID();
-        const bool hovered = ImGui::IsItemHovered();
+        // The open menu belongs to the row it was opened on: no other row lights up meanwhile.
+        const bool hovered = ImGui::IsItemHovered() && !input.menu_open;
         const bool visible = ImGui::IsItemVisible();
 
         ListRowResult result;
