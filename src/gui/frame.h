@@ -66,7 +66,7 @@ struct KeyPress {
 
 // A toolkit window placed in a layer this frame (see gui/layers.h).
 struct LayeredWindow {
-    std::uint8_t layer = 0;
+    std::uint8_t rank = 0;  // its layer and its place within the layer, bottom first
     unsigned window_id = 0;
 };
 
@@ -89,6 +89,8 @@ struct Frame {
     std::vector<LayeredWindow> layered_windows;
     // A shape for the pointer this frame that wins over the toolkit's own cursor.
     std::optional<ShellCursor> cursor;
+    // A dialog or the history overlay lies over the panels: nothing beneath shows a tooltip.
+    bool panels_covered = false;
 
     bool pressed(Key key) const {
         return std::any_of(key_presses.begin(), key_presses.end(),

@@ -197,6 +197,7 @@ void App::update(Frame& frame) {
     apply_shortcuts(*this, frame, tab_bar);
 
     // 7. The tab strip, then its request.
+    frame.panels_covered = panels_covered(*this);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 origin = viewport->WorkPos;
     const ImVec2 size = viewport->WorkSize;
@@ -209,6 +210,7 @@ void App::update(Frame& frame) {
 
     // 8. The central panel, then 9. the header's request.
     number_new_tabs(*this);
+    frame.panels_covered = panels_covered(*this);
     std::optional<HeaderAction> header;
     begin_panel("##central", ImVec2(origin.x, origin.y + kTabStripHeight),
                 ImVec2(size.x, std::max(0.0f, size.y - kTabStripHeight)), palette.bg, true);

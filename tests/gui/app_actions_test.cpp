@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "gui/context_menu.h"
@@ -340,6 +341,13 @@ TEST_F(AppActions, AMenuOpenedNearTheCornerLiesInsideTheWindowAndShowsWithoutFur
     }
 }
 
+// The toolkit's own inner margin, which the panels around a window set to zero.
+bool has_ordinary_padding(const char* window_name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    return window != nullptr && window->WindowPadding.x == ImGuiStyle().WindowPadding.x &&
+           window->WindowPadding.y == ImGuiStyle().WindowPadding.y;
+}
+
 // A point inside the active tab's view that shows a tooltip: a treemap cell's upper left, a
 // sunburst segment straight below the centre or the legend's first row, or the first list row's
 // bar.
@@ -390,6 +398,7 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
         frame();
         frame();
         EXPECT_TRUE(testing::window_drawn(kTooltip)) << static_cast<int>(mode) << spot.legend;
+        EXPECT_TRUE(has_ordinary_padding(kTooltip)) << static_cast<int>(mode) << spot.legend;
 
         for (int dialog = 0; dialog < 2; ++dialog) {
             if (dialog == 0) {
@@ -476,6 +485,81 @@ TEST_F(AppActions, AfterARightClickFramesGoOnUntilTheMenuHasThePointer) {
     EXPECT_TRUE(app->active().menu_target);
     EXPECT_FALSE(testing::window_drawn(kTooltip));
     EXPECT_FALSE(row_outlined(palette));
+}
+
+TEST_F(AppActions, ThePanelsShowNoTooltipBeneathADialogOrTheHistoryOverlay) {
+    scan_folder();
+    app->toasts.items.clear();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // The tab strip's theme toggle, at the right end; and the first point of the status bar's
+    // row that shows a tooltip (the scan mode), found by trying.
+    const ImVec2 theme_toggle(display.x - 24, 22);
+    std::optional<ImVec2> status;
+    for (float x = 20; x < display.x / 2 && !status; x += 8) {
+        ui.move_pointer(ImVec2(x, display.y - 14));
+        frame();
+        frame();
+        if (testing::window_drawn(kTooltip)) {
+            status = ImGui::GetIO().MousePos;
+        }
+    }
+    ASSERT_TRUE(status.has_value());
+    struct Cover {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Cover covers[] = {
+        {"rename dialog",
+         [this](bool on) {
+             app->active().rename =
+                 on ? std::optional<RenameState>(RenameState{node_named("small"), "small"})
+                    : std::nullopt;
+         }},
+        {"clearing confirmation", [this](bool on) { app->clear_pending = on; }},
+        {"history overlay", [this](bool on) { app->history_open = on; }},
+    };
+    for (const ImVec2 spot : {theme_toggle, *status}) {
+        ui.move_pointer(spot);
+        frame();
+        frame();
+        ASSERT_TRUE(testing::window_drawn(kTooltip)) << spot.x << "," << spot.y;
+        EXPECT_TRUE(has_ordinary_padding(kTooltip));
+        for (const Cover& cover : covers) {
+            cover.set(true);
+            // From the first frame the cover is drawn in, when the toolkit still gives the
+            // pointer to the panel beneath.
+            for (int i = 0; i < 3; ++i) {
+                frame();
+                EXPECT_FALSE(testing::window_drawn(kTooltip))
+                    << cover.name << " at " << spot.x << "," << spot.y << ", frame " << i;
+            }
+            cover.set(false);
+            frame();
+            frame();
+            EXPECT_TRUE(testing::window_drawn(kTooltip)) << cover.name;
+        }
+    }
+}
+
+TEST_F(AppActions, ToastsLieBeneathAnOpenMenu) {
+    scan_folder();
+    // The scan's own toast is still on screen.
+    ASSERT_FALSE(app->toasts.items.empty());
+    ASSERT_TRUE(open_menu_on_first_row().has_value());
+    int toast = -1;
+    int menu = -1;
+    const ImVector<ImGuiWindow*>& windows = GImGui->Windows;
+    for (int i = 0; i < windows.Size; ++i) {
+        if (std::string_view(windows[i]->Name).starts_with("##toast_") &&
+            windows[i]->LastFrameActive == ImGui::GetFrameCount()) {
+            toast = i;
+        } else if (std::string_view(windows[i]->Name) == kMenu) {
+            menu = i;
+        }
+    }
+    ASSERT_GE(toast, 0);
+    ASSERT_GE(menu, 0);
+    EXPECT_LT(toast, menu) << "later windows are drawn on top";
 }
 
 TEST_F(AppActions, EscapeGoesBackWhileADriveTypeQuestionWaitsInAnotherTab) {

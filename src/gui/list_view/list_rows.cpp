@@ -8,6 +8,7 @@
 #include "gui/item_click.h"
 #include "gui/list_view/list_view.h"
 #include "gui/widgets/painting.h"
+#include "gui/widgets/tooltip.h"
 #include "util/format.h"
 
 namespace moss {
@@ -102,10 +103,8 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
             if (item.is_dir) {
                 ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             }
-            if (input.tooltips) {
-                list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
-                                 input.palette.text_muted, item.name, item.node, *input.tree);
-            }
+            list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
+                             input.palette.text_muted, item.name, item.node, *input.tree);
         }
         results.push_back(result);
 
@@ -118,7 +117,9 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
 void list_row_tooltip(Frame& frame, IconCache& icons, const Translations& texts, bool is_dir,
                       Color32 dim, std::string_view name, NodeIndex node, const Tree& tree) {
     const FontSet& fonts = frame_fonts(frame);
-    ImGui::BeginTooltip();
+    if (!begin_tooltip(frame)) {
+        return;
+    }
     // The kind's emoji cannot be drawn; its icon stands in for it.
     const std::string_view kind = texts.text(is_dir ? Slot::kind_folder : Slot::kind_file);
     ImFont* font = font_at(fonts, 14);
@@ -145,7 +146,7 @@ void list_row_tooltip(Frame& frame, IconCache& icons, const Translations& texts,
                        std::to_string(ref.dir_count()));
         }
     }
-    ImGui::EndTooltip();
+    end_tooltip();
 }
 
 }  // namespace moss
