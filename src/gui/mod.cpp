@@ -88,6 +88,22 @@ void number_new_tabs(App& app) {
     }
 }
 
+// A tab out of sight keeps no hover: shown again, its cells follow the pointer from the first
+// frame instead of fading out a highlight from long before.
+void forget_hover_of_hidden_tabs(App& app) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        TabState& tab = app.tabs[i];
+        if (i == app.active_tab) {
+            continue;
+        }
+        tab.treemap_hover.reset();
+        tab.sunburst_hover.reset();
+        if (!tab.hover_states.empty()) {
+            tab.hover_states.clear();
+        }
+    }
+}
+
 void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
     const bool any_scanning = std::any_of(app.tabs.begin(), app.tabs.end(),
                                           [](const TabState& tab) { return tab.scanning; });
@@ -174,7 +190,7 @@ void App::update(Frame& frame) {
     const std::size_t active_before = active_tab;
     // The creator marks the theme for the first frame only.
     const bool first_frame = theme_dirty;
-    steer_keyboard_focus(frame);
+    steer_keyboard_focus(frame, keyboard_focus);
 
     // 1. The palette once more at the first frame.
     if (theme_dirty) {
@@ -238,6 +254,7 @@ void App::update(Frame& frame) {
         frame.repaint.request_now();
     }
     copy_window_geometry(frame.geometry, config.window_state);
+    forget_hover_of_hidden_tabs(*this);
     apply_layers(frame);
 }
 

@@ -18,6 +18,7 @@
 #include "gui/actions.h"
 #include "gui/frame.h"
 #include "gui/icons.h"
+#include "gui/keyboard_nav.h"
 #include "gui/node_actions.h"
 #include "gui/palette.h"
 #include "gui/state.h"
@@ -92,6 +93,7 @@ struct App {
     std::vector<LegendItem> legend_items;
     // The toolkit's windows as the last frame left them: frames go on until they settle.
     WindowSettling window_settling;
+    KeyboardFocus keyboard_focus;
     // Writes the settings file (the legend does it on every size change); tests count instead.
     std::function<void(const Config&)> save_config = [](const Config& config) {
         (void)config.save();

@@ -541,6 +541,50 @@ TEST_F(AppActions, ThePanelsShowNoTooltipBeneathADialogOrTheHistoryOverlay) {
     }
 }
 
+TEST_F(AppActions, ATabShownAgainForgetsTheHoverItHadWhenLeft) {
+    scan_folder();
+    app->active().view_mode = ViewMode::Treemap;
+    app->active().invalidate_layout(ui.now);
+    frame();
+    const auto cell_centre = [this](NodeIndex node) {
+        for (const TreemapItem& item : app->tabs[0].treemap_items) {
+            if (item.id == node) {
+                return ImVec2((item.rect.min_x + item.rect.max_x) / 2,
+                              (item.rect.min_y + item.rect.max_y) / 2);
+            }
+        }
+        ADD_FAILURE() << "no cell for " << node;
+        return ImVec2();
+    };
+    const NodeIndex big = node_named("big");
+    const NodeIndex small = node_named("small");
+    ui.move_pointer(cell_centre(big));
+    frame();
+    frame();
+    ASSERT_TRUE(app->active().treemap_hover);
+    ASSERT_EQ(app->active().treemap_hover->node, big);
+
+    // Away to a new tab and back from the keyboard, the pointer elsewhere by then.
+    ui.press_key(Key::T, true);
+    frame();
+    ASSERT_EQ(app->active_tab, 1u);
+    const ImVec2 elsewhere = cell_centre(small);
+    ui.now += std::chrono::seconds(5);
+    ui.move_pointer(elsewhere);
+    frame();
+    ui.press_key(Key::Digit1, true);
+    frame();
+    ASSERT_EQ(app->active_tab, 0u);
+    // In the first frame the tab shows again, the cell hovered long before is not lit; the
+    // frames that follow by themselves light the one under the pointer.
+    const TabState& tab = app->tabs[0];
+    EXPECT_EQ(tab.hover_fade(big, false, ui.now), HoverFade{});
+    frames_asked_for(ui, *app);
+    EXPECT_EQ(tab.hover_fade(big, false, ui.now), HoverFade{});
+    ASSERT_TRUE(tab.treemap_hover);
+    EXPECT_EQ(tab.treemap_hover->node, small);
+}
+
 TEST_F(AppActions, ToastsLieBeneathAnOpenMenu) {
     scan_folder();
     // The scan's own toast is still on screen.
