@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "screen/screen_support.h"
 #include "screen/window_image_support.h"
@@ -176,6 +177,86 @@ TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
         copied = clipboard_text();
         return copied == (data.path() / "alpha").string();
     })) << copied;
+}
+
+TEST_F(InstantInput, AQuickCtrlAInATextFieldSelectsTheWholeTextEveryTime) {
+    testing::TempDir data;
+    data.file("alpha/a.bin", 300000);
+    data.file("beta/b.txt", 100000);
+    const unsigned long window = start({data.path().string()});
+    ASSERT_NE(window, 0u);
+    constexpr int kPyramidX = 679, kPyramidY = 67;
+    ASSERT_TRUE(eventually([&] {
+        click_at(window, kPyramidX, kPyramidY);
+        return pixel(window, 100, 186) == 0xEC4899u;
+    })) << program_->read_stderr();
+    // While the scan's toast shows, frames come by themselves and a field's caret blinks.
+    ASSERT_TRUE(eventually([&] { return pixel(window, 640, 455) == 0x0F172Au; }, seconds(10)));
+
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const auto pixels_of = [&](Box box) {
+        return window_pixels(window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    };
+    // The field once it stops changing (no input, no toast: no frames).
+    const auto settled = [&](Box field) {
+        std::vector<unsigned> last;
+        std::vector<unsigned> now;
+        eventually(
+            [&] {
+                last = std::exchange(now, pixels_of(field));
+                return !now.empty() && now == last;
+            },
+            seconds(5), milliseconds(150));
+        return now;
+    };
+    // The field as it shows each of two texts typed into it fresh; then twenty times a quick
+    // Ctrl+A (Ctrl and A pressed and let go together, as xdotool sends them) and one text typed,
+    // the two in turn, so that each must replace the other: the field must show just that text.
+    // The second text is the one typed last.
+    const auto replaced_every_time = [&](Box field, const std::string(&texts)[2]) {
+        std::vector<unsigned> fresh[2];
+        for (int t = 0; t < 2; ++t) {
+            if (t == 1) {
+                run("xdotool key --repeat " + std::to_string(texts[0].size()) + " BackSpace");
+            }
+            run("xdotool type '" + texts[t] + "'");
+            fresh[t] = settled(field);
+        }
+        EXPECT_NE(fresh[0], fresh[1]);
+        int replaced = 0;
+        for (int i = 0; i < 20; ++i) {
+            const int t = i % 2;
+            run("xdotool key ctrl+a type --delay 1 '" + texts[t] + "'");
+            replaced += eventually([&] { return pixels_of(field) == fresh[t]; }, seconds(2),
+                                   milliseconds(10))
+                            ? 1
+                            : 0;
+        }
+        return replaced;
+    };
+
+    // The filter editor: its "+", then "Include"; the pointer stays over the window, which has
+    // the keyboard.
+    click_at(window, 472, 67);
+    ASSERT_TRUE(eventually([&] { return pixel(window, 500, 95) != pixel(window, 500, 140); }));
+    click_at(window, 500, 95);
+    EXPECT_EQ(replaced_every_time({360, 52, 490, 82}, {"*.bin", "*.txt"}), 20);
+    run("xdotool key Escape");
+
+    // The rename field of the first row: the dialog opens with the whole name selected, which
+    // the first text typed replaces.
+    click_at(window, 400, 160, 3);
+    ASSERT_TRUE(eventually([&] { return context_menu_shown_at(window, 400, 160); }));
+    click_at(window, 460, 253);
+    ASSERT_TRUE(eventually([&] { return pixel(window, 300, 204) != pixel(window, 300, 120); }));
+    EXPECT_EQ(replaced_every_time({245, 220, 540, 246}, {"first", "renamed"}), 20);
+    run("xdotool key Return");
+    EXPECT_TRUE(eventually([&] {
+        return std::filesystem::is_directory(data.path() / "renamed") &&
+               !std::filesystem::exists(data.path() / "alpha");
+    }));
 }
 
 TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {

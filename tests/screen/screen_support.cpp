@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -300,6 +301,26 @@ std::vector<unsigned> window_row(unsigned long window, int y, int width) {
         }
     }
     return row;
+}
+
+std::vector<unsigned> window_pixels(unsigned long window, int x, int y, int width, int height) {
+    std::vector<unsigned> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return pixels;
+    }
+    if (XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                pixels.push_back(static_cast<unsigned>(XGetPixel(image, column, row)) & 0xFFFFFFu);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
 }
 
 int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to, bool exact) {
