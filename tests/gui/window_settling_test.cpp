@@ -24,6 +24,14 @@ void panel(const std::function<void()>& content) {
     ImGui::End();
 }
 
+// A window that measures its size in its first frame, its corner at `at`.
+void measured_window(const char* name, ImVec2 at, ImVec2 content) {
+    ImGui::SetNextWindowPos(at);
+    ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::Dummy(content);
+    ImGui::End();
+}
+
 const char* hovered_name() {
     return GImGui->HoveredWindow != nullptr ? GImGui->HoveredWindow->Name : "";
 }
@@ -37,14 +45,7 @@ TEST(WindowSettling, FramesGoOnUntilTheHoverHasSettledAndNoLonger) {
     const ImVec2 pointer(100, 100);
     const Case cases[] = {
         {"a window that measures itself, opening at the pointer",
-         [&] {
-             ImGui::SetNextWindowPos(pointer);
-             ImGui::Begin("menu", nullptr,
-                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
-             ImGui::Dummy(ImVec2(150, 100));
-             ImGui::End();
-         },
-         "menu"},
+         [&] { measured_window("menu", pointer, ImVec2(150, 100)); }, "menu"},
         {"a window of a set size, opening at the pointer",
          [&] {
              ImGui::SetNextWindowPos(ImVec2(pointer.x - 10, pointer.y - 10));
@@ -61,14 +62,7 @@ TEST(WindowSettling, FramesGoOnUntilTheHoverHasSettledAndNoLonger) {
          },
          "panel"},
         {"a window that measures itself away from the pointer",
-         [] {
-             ImGui::SetNextWindowPos(ImVec2(600, 500));
-             ImGui::Begin("aside", nullptr,
-                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
-             ImGui::Dummy(ImVec2(50, 50));
-             ImGui::End();
-         },
-         "panel"},
+         [] { measured_window("aside", ImVec2(600, 500), ImVec2(50, 50)); }, "panel"},
         {"a child area scrolled out of sight, which the toolkit keeps hidden",
          [] {
              panel([] {

@@ -75,7 +75,38 @@ class InstantInput : public OnScreen {
         return window_pixel(window, x, y).value_or(0);
     }
 
+    // Starts the program on `data_` holding "alpha" (300 000 bytes in alpha/a.bin) and beside it
+    // the second file of 100 000 bytes, and switches to the list view (the header's view
+    // switch), largest folder first; the window, or 0.
+    unsigned long start_on_list(const char* second_file) {
+        data_.file("alpha/a.bin", 300000);
+        data_.file(second_file, 100000);
+        const unsigned long window = start({data_.path().string()});
+        EXPECT_TRUE(window != 0 && eventually([&] {
+                        click_at(window, 679, 67);
+                        return pixel(window, 100, 186) == 0xEC4899u;
+                    }))
+            << program_->read_stderr();
+        return window;
+    }
+
+    // While a toast shows, frames come by themselves; this waits for the scan's toast to go.
+    bool toasts_gone(unsigned long window) {
+        return eventually([&] { return pixel(window, 640, 455) == 0x0F172Au; }, seconds(10));
+    }
+
+    // Clicks the open menu's Copy Path row, its corner at (x, y): the clipboard then holds `path`.
+    void expect_copy_path(unsigned long window, int x, int y, const std::filesystem::path& path) {
+        click_at(window, x + 60, y + 18);
+        std::string copied;
+        EXPECT_TRUE(eventually([&] {
+            copied = clipboard_text();
+            return copied == path.string();
+        })) << copied;
+    }
+
     std::unique_ptr<Program> program_;
+    testing::TempDir data_;
 };
 
 TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
@@ -102,19 +133,9 @@ TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
 }
 
 TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
-    testing::TempDir data;
-    data.file("alpha/a.bin", 300000);
-    data.file("beta/b.bin", 100000);
-    const unsigned long window = start({data.path().string()});
+    const unsigned long window = start_on_list("beta/b.bin");
     ASSERT_NE(window, 0u);
-
-    // The list view (the header's view switch), largest folder first.
-    constexpr int kPyramidX = 679, kPyramidY = 67;
     constexpr int kRowX = 400, kFirstRowY = 160, kSecondRowY = 250;
-    ASSERT_TRUE(eventually([&] {
-        click_at(window, kPyramidX, kPyramidY);
-        return pixel(window, 100, 186) == 0xEC4899u;
-    })) << program_->read_stderr();
     std::this_thread::sleep_for(milliseconds(500));
 
     // A tap on the second row, and the pointer on to the first row a moment later: the menu
@@ -124,27 +145,13 @@ TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
     move_pointer(window, kRowX, kFirstRowY);
     EXPECT_TRUE(eventually([&] { return context_menu_shown_at(window, kRowX, kSecondRowY); }));
     EXPECT_FALSE(context_menu_shown_at(window, kRowX, kFirstRowY));
-
-    click_at(window, kRowX + 60, kSecondRowY + 18);
-    std::string copied;
-    EXPECT_TRUE(eventually([&] {
-        copied = clipboard_text();
-        return copied == (data.path() / "beta").string();
-    })) << copied;
+    expect_copy_path(window, kRowX, kSecondRowY, data_.path() / "beta");
 }
 
 TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
-    testing::TempDir data;
-    data.file("alpha/a.bin", 300000);
-    data.file("beta/b.bin", 100000);
-    const unsigned long window = start({data.path().string()});
+    const unsigned long window = start_on_list("beta/b.bin");
     ASSERT_NE(window, 0u);
-    constexpr int kPyramidX = 679, kPyramidY = 67;
     constexpr int kRowX = 400, kRowY = 160;
-    ASSERT_TRUE(eventually([&] {
-        click_at(window, kPyramidX, kPyramidY);
-        return pixel(window, 100, 186) == 0xEC4899u;
-    })) << program_->read_stderr();
     // Anything of the row's tooltip: its size-on-disk line, in a cyan nothing else here has.
     const auto tooltip_within = [&](int x0, int y0, int x1, int y1) {
         const std::optional<WindowImage> image = grab_window(window, 800, 500);
@@ -157,8 +164,7 @@ TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
         }
         return false;
     };
-    // The scan's toast goes first: frames come without input while one shows.
-    ASSERT_TRUE(eventually([&] { return pixel(window, 700, 450) == 0x0F172Au; }, seconds(10)));
+    ASSERT_TRUE(toasts_gone(window));
     // At rest on the row, it shows its tooltip.
     move_pointer(window, kRowX, kRowY);
     ASSERT_TRUE(eventually([&] { return tooltip_within(kRowX, kRowY, 800, 500); }));
@@ -170,28 +176,14 @@ TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
     EXPECT_FALSE(tooltip_within(kRowX, kRowY, kRowX + 180, kRowY + 140));
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_FALSE(tooltip_within(kRowX, kRowY, kRowX + 180, kRowY + 140));
-
-    click_at(window, kRowX + 60, kRowY + 18);
-    std::string copied;
-    EXPECT_TRUE(eventually([&] {
-        copied = clipboard_text();
-        return copied == (data.path() / "alpha").string();
-    })) << copied;
+    expect_copy_path(window, kRowX, kRowY, data_.path() / "alpha");
 }
 
 TEST_F(InstantInput, AQuickCtrlAInATextFieldSelectsTheWholeTextEveryTime) {
-    testing::TempDir data;
-    data.file("alpha/a.bin", 300000);
-    data.file("beta/b.txt", 100000);
-    const unsigned long window = start({data.path().string()});
+    const unsigned long window = start_on_list("beta/b.txt");
     ASSERT_NE(window, 0u);
-    constexpr int kPyramidX = 679, kPyramidY = 67;
-    ASSERT_TRUE(eventually([&] {
-        click_at(window, kPyramidX, kPyramidY);
-        return pixel(window, 100, 186) == 0xEC4899u;
-    })) << program_->read_stderr();
-    // While the scan's toast shows, frames come by themselves and a field's caret blinks.
-    ASSERT_TRUE(eventually([&] { return pixel(window, 640, 455) == 0x0F172Au; }, seconds(10)));
+    // A field's caret blinks only while frames come by themselves.
+    ASSERT_TRUE(toasts_gone(window));
 
     struct Box {
         int x0, y0, x1, y1;
@@ -254,8 +246,8 @@ TEST_F(InstantInput, AQuickCtrlAInATextFieldSelectsTheWholeTextEveryTime) {
     EXPECT_EQ(replaced_every_time({245, 220, 540, 246}, {"first", "renamed"}), 20);
     run("xdotool key Return");
     EXPECT_TRUE(eventually([&] {
-        return std::filesystem::is_directory(data.path() / "renamed") &&
-               !std::filesystem::exists(data.path() / "alpha");
+        return std::filesystem::is_directory(data_.path() / "renamed") &&
+               !std::filesystem::exists(data_.path() / "alpha");
     }));
 }
 
