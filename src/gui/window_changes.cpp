@@ -1,6 +1,7 @@
 #include "gui/window_changes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <imgui.h>
 #include <imgui_internal.h>
