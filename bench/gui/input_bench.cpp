@@ -1,6 +1,6 @@
 // The window's per-frame input work against the 16 ms a frame may take: the shell's queue handing
-// out a frame (idle, and a tap's two frames), and the check for toolkit windows that opened or
-// closed, beside the toolkit's own empty frame with the same windows as the baseline.
+// out a frame (idle, and a tap's two frames), and the check whether the toolkit's windows and
+// hover have settled, beside the toolkit's own empty frame with the same windows as the baseline.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -73,9 +73,10 @@ BENCHMARK(BM_ToolkitFrameBaseline)->Arg(40);
 
 void BM_ToolkitFrameWithWindowCheck(benchmark::State& state) {
     ToolkitFrames frames(static_cast<int>(state.range(0)));
+    moss::WindowSettling settling;
     for (auto _ : state) {
         frames.begin();
-        benchmark::DoNotOptimize(moss::toolkit_windows_changed());
+        benchmark::DoNotOptimize(moss::toolkit_windows_unsettled(settling));
         frames.end();
     }
 }

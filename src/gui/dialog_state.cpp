@@ -13,4 +13,8 @@ bool dialog_shown(const App& app) {
            drive_question_shown(app);
 }
 
+bool panels_covered(const App& app) {
+    return dialog_shown(app) || app.history_open;
+}
+
 }  // namespace moss

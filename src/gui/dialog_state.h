@@ -12,4 +12,7 @@ bool drive_question_shown(const App& app);
 // A rename dialog, a history confirmation or the drive-type question is on screen.
 bool dialog_shown(const App& app);
 
+// A dialog or the history overlay lies over the panels.
+bool panels_covered(const App& app);
+
 }  // namespace moss

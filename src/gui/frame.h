@@ -66,7 +66,7 @@ struct KeyPress {
 
 // A toolkit window placed in a layer this frame (see gui/layers.h).
 struct LayeredWindow {
-    std::uint8_t layer = 0;
+    std::uint8_t rank = 0;  // its layer and its place within the layer, bottom first
     unsigned window_id = 0;
 };
 
@@ -92,6 +92,8 @@ struct Frame {
     // Characters of names that appeared this frame, each once per run: the shell adds their
     // glyphs to the fonts before the next frame.
     std::vector<char32_t> new_name_chars;
+    // A dialog or the history overlay lies over the panels: nothing beneath shows a tooltip.
+    bool panels_covered = false;
 
     bool pressed(Key key) const {
         return std::any_of(key_presses.begin(), key_presses.end(),

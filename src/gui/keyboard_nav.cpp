@@ -10,8 +10,34 @@ void turn_on_keyboard_navigation(ImGuiIO& io) {
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 }
 
-void steer_keyboard_focus(Frame& frame) {
+namespace {
+
+bool navigation_key_pressed() {
+    for (const ImGuiKey key : {ImGuiKey_Tab, ImGuiKey_LeftArrow, ImGuiKey_RightArrow,
+                               ImGuiKey_UpArrow, ImGuiKey_DownArrow}) {
+        if (ImGui::IsKeyPressedMap(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void steer_keyboard_focus(Frame& frame, KeyboardFocus& focus) {
     ImGuiContext& g = *GImGui;
+    // The toolkit moves the focus a frame after the key, so the key is remembered until then.
+    if (g.NavDisableHighlight) {
+        focus.earned = false;
+    }
+    if (navigation_key_pressed()) {
+        focus.earned = true;
+    }
+    if (!focus.earned && !g.NavDisableHighlight) {
+        g.NavDisableHighlight = true;
+        // The toolkit also stopped the pointer's hover until the pointer moves.
+        g.NavDisableMouseHover = false;
+    }
     if (g.NavMoveSubmitted && (g.NavMoveFlags & ImGuiNavMoveFlags_Tabbing) != 0 &&
         (g.NavMoveFlags & ImGuiNavMoveFlags_FocusApi) == 0) {
         // Counted like a focus request, every control is a stop, not only text fields.

@@ -9,12 +9,20 @@ namespace moss {
 
 struct Frame;
 
+// Whether Tab or an arrow key has moved the focus since the focus frame was last hidden. The
+// toolkit also lights the frame up on Escape (leaving a child area or a popup, it focuses the
+// area itself, a frame around a whole list); only these keys earn it.
+struct KeyboardFocus {
+    bool earned = false;
+};
+
 // Once, when the toolkit's context exists.
 void turn_on_keyboard_navigation(ImGuiIO& io);
 
 // At the start of every frame, before anything is drawn. The toolkit's own Tab only visits text
 // fields and its Enter only starts editing one: here Tab is widened to every control, and Enter
-// on a focused control clicks it in the next frame, which is asked for.
-void steer_keyboard_focus(Frame& frame);
+// on a focused control clicks it in the next frame, which is asked for. The focus frame shows
+// only once earned.
+void steer_keyboard_focus(Frame& frame, KeyboardFocus& focus);
 
 }  // namespace moss

@@ -12,9 +12,13 @@ struct Frame;
 
 enum class Layer : std::uint8_t { Panels, Popups, HistoryOverlay, Dialogs };
 
+// Where a window lies within its layer: in the order of placing, or beneath every window placed
+// in order (notifications under the menus and popups a person opened).
+enum class InLayer : std::uint8_t { Beneath, InOrder };
+
 // Call between Begin and End of a toolkit window: puts that window into the layer. Within one
-// layer, windows keep the order in which they were placed.
-void place_in_layer(Frame& frame, Layer layer);
+// layer, windows placed alike keep the order in which they were placed.
+void place_in_layer(Frame& frame, Layer layer, InLayer place = InLayer::InOrder);
 
 // Raises the placed windows layer by layer; call once after everything of the frame is drawn.
 void apply_layers(Frame& frame);

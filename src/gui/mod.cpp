@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "gui/central_panel.h"
+#include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
 #include "gui/intake.h"
@@ -84,6 +85,22 @@ void number_new_tabs(App& app) {
     }
 }
 
+// A tab out of sight keeps no hover: shown again, its cells follow the pointer from the first
+// frame instead of fading out a highlight from long before.
+void forget_hover_of_hidden_tabs(App& app) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        TabState& tab = app.tabs[i];
+        if (i == app.active_tab) {
+            continue;
+        }
+        tab.treemap_hover.reset();
+        tab.sunburst_hover.reset();
+        if (!tab.hover_states.empty()) {
+            tab.hover_states.clear();
+        }
+    }
+}
+
 void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
     const bool any_scanning = std::any_of(app.tabs.begin(), app.tabs.end(),
                                           [](const TabState& tab) { return tab.scanning; });
@@ -97,12 +114,13 @@ void request_repaint(const App& app, bool toasts_remain, Frame& frame) {
     }
 }
 
-// A frame that opened or closed a window or a tab painted part of it the old way: the new window
-// shows from its second frame, and the tab strip was drawn before the tab changed.
-void request_settling_frame(const App& app, std::size_t tabs_before, std::size_t active_before,
+// A frame that opened or closed a window or a tab painted part of it the old way: a new window
+// draws from its second frame and takes the pointer's hover only in its third, and the tab strip
+// was drawn before the tab changed. Frames go on until the toolkit has settled.
+void request_settling_frame(App& app, std::size_t tabs_before, std::size_t active_before,
                             Frame& frame) {
-    if (toolkit_windows_changed() || app.tabs.size() != tabs_before ||
-        app.active_tab != active_before) {
+    const bool unsettled = toolkit_windows_unsettled(app.window_settling);
+    if (unsettled || app.tabs.size() != tabs_before || app.active_tab != active_before) {
         frame.repaint.request_now();
     }
 }
@@ -169,7 +187,7 @@ void App::update(Frame& frame) {
     const std::size_t active_before = active_tab;
     // The creator marks the theme for the first frame only.
     const bool first_frame = theme_dirty;
-    steer_keyboard_focus(frame);
+    steer_keyboard_focus(frame, keyboard_focus);
     // Toasts pushed since the last frame began are seen from this one on, for their whole time.
     toasts.start_new(frame.now);
 
@@ -194,6 +212,7 @@ void App::update(Frame& frame) {
     apply_shortcuts(*this, frame, tab_bar);
 
     // 7. The tab strip, then its request.
+    frame.panels_covered = panels_covered(*this);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 origin = viewport->WorkPos;
     const ImVec2 size = viewport->WorkSize;
@@ -206,6 +225,7 @@ void App::update(Frame& frame) {
 
     // 8. The central panel, then 9. the header's request.
     number_new_tabs(*this);
+    frame.panels_covered = panels_covered(*this);
     std::optional<HeaderAction> header;
     begin_panel("##central", ImVec2(origin.x, origin.y + kTabStripHeight),
                 ImVec2(size.x, std::max(0.0f, size.y - kTabStripHeight)), palette.bg, true);
@@ -233,6 +253,7 @@ void App::update(Frame& frame) {
         frame.repaint.request_now();
     }
     copy_window_geometry(frame.geometry, config.window_state);
+    forget_hover_of_hidden_tabs(*this);
     apply_layers(frame);
     // Names that came in this frame (scans, history, renames), for the fonts.
     note_shown_names(glyph_needs, tabs, history);

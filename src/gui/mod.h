@@ -19,6 +19,7 @@
 #include "gui/frame.h"
 #include "gui/glyph_needs.h"
 #include "gui/icons.h"
+#include "gui/keyboard_nav.h"
 #include "gui/node_actions.h"
 #include "gui/palette.h"
 #include "gui/state.h"
@@ -26,6 +27,7 @@
 #include "gui/tabs.h"
 #include "gui/texture.h"
 #include "gui/toasts.h"
+#include "gui/window_changes.h"
 #include "history/history_manager.h"
 #include "i18n/translations.h"
 #include "scanner/scan_types.h"
@@ -92,6 +94,9 @@ struct App {
     std::vector<LegendItem> legend_items;
     // The characters of names seen so far, for the glyphs the fonts are to take.
     GlyphNeeds glyph_needs;
+    // The toolkit's windows as the last frame left them: frames go on until they settle.
+    WindowSettling window_settling;
+    KeyboardFocus keyboard_focus;
     // Writes the settings file (the legend does it on every size change); tests count instead.
     std::function<void(const Config&)> save_config = [](const Config& config) {
         (void)config.save();

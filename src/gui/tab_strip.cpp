@@ -10,6 +10,7 @@
 #include "gui/tab_bar_actions.h"
 #include "gui/tab_title.h"
 #include "gui/widgets/painting.h"
+#include "gui/widgets/tooltip.h"
 
 namespace moss {
 namespace {
@@ -133,7 +134,7 @@ void plus_button(StripPainter& p, std::optional<TabBarAction>& action) {
     }
     if (hovered) {
         const Translations& texts = current_translations(p.app.language);
-        ImGui::SetTooltip("%s", std::string(texts.text(Slot::new_tab_shortcut)).c_str());
+        text_tooltip(p.frame, texts.text(Slot::new_tab_shortcut));
     }
 }
 
@@ -186,7 +187,7 @@ void theme_toggle(StripPainter& p, float x, std::optional<TabBarAction>& action)
         std::string tip =
             fill_placeholder(texts.text(Slot::theme_switch_tooltip), theme_text(texts, current));
         tip = fill_placeholder(tip, theme_text(texts, next_theme(current)));
-        ImGui::SetTooltip("%s", tip.c_str());
+        text_tooltip(p.frame, tip);
     }
 }
 
@@ -206,7 +207,7 @@ void language_button(StripPainter& p, float x, std::optional<TabBarAction>& acti
         p.draw->AddRectFilled(origin, ImVec2(origin.x + 32, origin.y + 32), p.color(2), 6.0f);
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         const Translations& texts = current_translations(p.app.language);
-        ImGui::SetTooltip("%s", std::string(texts.text(Slot::select_language)).c_str());
+        text_tooltip(p.frame, texts.text(Slot::select_language));
     }
     const Language current = current_language(p.app);
     if (TextureHandle flag =

@@ -51,7 +51,7 @@ bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         const std::string name = "##toast_" + std::to_string(toast.id);
         ImGui::Begin(name.c_str(), nullptr, kFlags);
-        place_in_layer(frame, Layer::Popups);
+        place_in_layer(frame, Layer::Popups, InLayer::Beneath);
         ImDrawList* painter = ImGui::GetWindowDrawList();
         painter->AddRectFilled(origin, ImVec2(origin.x + kToastWidth, origin.y + h),
                                to_imgui_with_alpha(kind_color, alpha), 8.0f);

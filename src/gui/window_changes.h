@@ -1,11 +1,23 @@
-// Whether the set of toolkit windows on screen changed in the frame being built.
+// Whether the toolkit's windows and the pointer's hover over them have settled in the frame being
+// built, or the next frame would draw something else without new input.
 #pragma once
+
+#include <vector>
 
 namespace moss {
 
-// True when a toolkit window (popup, menu, tooltip, dialog, overlay, child area) began or stopped
-// showing in this frame. A new window is measured in its first frame and drawn from its second,
-// so such a frame wants another one at once. Call before the frame ends.
-bool toolkit_windows_changed();
+// What one frame left of the toolkit's windows, for the next frame's check.
+struct WindowSettling {
+    unsigned hovered_window = 0;     // the window the pointer hovered in that frame; 0 for none
+    std::vector<unsigned> measured;  // windows that measured themselves and drew nothing yet
+};
+
+// True when the frame being built leaves the toolkit's windows unsettled: a window began or
+// stopped showing, a window measures itself (it draws from the next frame), a window measured in
+// the last frame now shows under the pointer (the toolkit gives it the hover only in the next
+// frame, and until then items beneath it still count as hovered), or the hover went to another
+// window since the last frame. `settling` is updated for the next frame. Call once per frame,
+// once every window of the frame has begun.
+bool toolkit_windows_unsettled(WindowSettling& settling);
 
 }  // namespace moss

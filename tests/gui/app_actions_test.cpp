@@ -343,6 +343,13 @@ TEST_F(AppActions, AMenuOpenedNearTheCornerLiesInsideTheWindowAndShowsWithoutFur
     }
 }
 
+// The toolkit's own inner margin, which the panels around a window set to zero.
+bool has_ordinary_padding(const char* window_name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    return window != nullptr && window->WindowPadding.x == ImGuiStyle().WindowPadding.x &&
+           window->WindowPadding.y == ImGuiStyle().WindowPadding.y;
+}
+
 // A point inside the active tab's view that shows a tooltip: a treemap cell's upper left, a
 // sunburst segment straight below the centre or the legend's first row, or the first list row's
 // bar.
@@ -393,6 +400,7 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
         frame();
         frame();
         EXPECT_TRUE(testing::window_drawn(kTooltip)) << static_cast<int>(mode) << spot.legend;
+        EXPECT_TRUE(has_ordinary_padding(kTooltip)) << static_cast<int>(mode) << spot.legend;
 
         for (int dialog = 0; dialog < 2; ++dialog) {
             if (dialog == 0) {
@@ -412,6 +420,192 @@ TEST_F(AppActions, NoViewShowsATooltipWhileADialogIsOpen) {
             app->clear_pending = false;
         }
     }
+}
+
+// Frames as the shell runs them after one input: each followed at once by the next while it asks
+// so (a few at most, so that one that keeps asking fails the test instead of spinning it).
+int frames_asked_for(testing::UiDriver& ui, App& app) {
+    int asked = 0;
+    while (asked < 8 && ui.run([&app](Frame& f) { app.update(f); }).repaint.now) {
+        ++asked;
+    }
+    return asked;
+}
+
+// Whether a row of the list was drawn with its hover outline in the last frame: the accent
+// colour around a whole card (the second row's share bar and icon are in the same colour).
+bool row_outlined(const Palette& palette) {
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        if (std::string_view(window->Name).find("/##list_rows_") != std::string_view::npos) {
+            const auto box = painted_box(window->Name, to_imgui_with_alpha(palette.accent, 255));
+            return box && box->GetWidth() > window->Size.x / 2;
+        }
+    }
+    return false;
+}
+
+const char* hovered_window_name() {
+    const ImGuiWindow* window = GImGui->HoveredWindow;
+    return window != nullptr ? window->Name : "";
+}
+
+TEST_F(AppActions, AfterARightClickFramesGoOnUntilTheMenuHasThePointer) {
+    scan_folder();
+    app->toasts.items.clear();  // toasts repaint on their own
+    app->list_scroll_time = ui.now - std::chrono::seconds(1);
+    const Palette palette = current_palette(app->installed_palette);
+    const ImVec2 row = first_row();
+    // At rest on the row: its outline and its tooltip.
+    ui.move_pointer(row);
+    frames_asked_for(ui, *app);
+    ASSERT_TRUE(testing::window_drawn(kTooltip));
+    ASSERT_TRUE(row_outlined(palette));
+
+    // A tap of the secondary button, the pointer left where it was. The frames it asks for end
+    // only once the menu, which opens at the pointer, has the hover: the last one drawn shows
+    // what stays on screen.
+    ui.hold(ImGuiMouseButton_Right, true);
+    frame();
+    ui.hold(ImGuiMouseButton_Right, false);
+    frame();  // the shell follows a frame that took input with another
+    ASSERT_TRUE(app->active().menu_target);
+    EXPECT_LT(frames_asked_for(ui, *app), 8);
+    EXPECT_STREQ(hovered_window_name(), kMenu);
+    EXPECT_TRUE(testing::window_drawn(kMenu));
+    EXPECT_FALSE(testing::window_drawn(kTooltip));
+    EXPECT_FALSE(row_outlined(palette));
+    // Settled: with no input, no further frame.
+    EXPECT_FALSE(ui.run([this](Frame& f) { app->update(f); }).repaint.now);
+
+    // Out over the other row, beside the menu that is still open: no row lights up, none shows
+    // its tooltip.
+    ui.move_pointer(ImVec2(ImGui::GetIO().DisplaySize.x - 100,
+                           row.y + kListRowHeight + ImGui::GetStyle().ItemSpacing.y));
+    frames_asked_for(ui, *app);
+    ASSERT_FALSE(window_rect(kMenu).Contains(ImGui::GetIO().MousePos));
+    ASSERT_NE(GImGui->HoveredId, 0u);
+    EXPECT_TRUE(app->active().menu_target);
+    EXPECT_FALSE(testing::window_drawn(kTooltip));
+    EXPECT_FALSE(row_outlined(palette));
+}
+
+TEST_F(AppActions, ThePanelsShowNoTooltipBeneathADialogOrTheHistoryOverlay) {
+    scan_folder();
+    app->toasts.items.clear();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // The tab strip's theme toggle, at the right end; and the first point of the status bar's
+    // row that shows a tooltip (the scan mode), found by trying.
+    const ImVec2 theme_toggle(display.x - 24, 22);
+    std::optional<ImVec2> status;
+    for (float x = 20; x < display.x / 2 && !status; x += 8) {
+        ui.move_pointer(ImVec2(x, display.y - 14));
+        frame();
+        frame();
+        if (testing::window_drawn(kTooltip)) {
+            status = ImGui::GetIO().MousePos;
+        }
+    }
+    ASSERT_TRUE(status.has_value());
+    struct Cover {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Cover covers[] = {
+        {"rename dialog",
+         [this](bool on) {
+             app->active().rename =
+                 on ? std::optional<RenameState>(RenameState{node_named("small"), "small"})
+                    : std::nullopt;
+         }},
+        {"clearing confirmation", [this](bool on) { app->clear_pending = on; }},
+        {"history overlay", [this](bool on) { app->history_open = on; }},
+    };
+    for (const ImVec2 spot : {theme_toggle, *status}) {
+        ui.move_pointer(spot);
+        frame();
+        frame();
+        ASSERT_TRUE(testing::window_drawn(kTooltip)) << spot.x << "," << spot.y;
+        EXPECT_TRUE(has_ordinary_padding(kTooltip));
+        for (const Cover& cover : covers) {
+            cover.set(true);
+            // From the first frame the cover is drawn in, when the toolkit still gives the
+            // pointer to the panel beneath.
+            for (int i = 0; i < 3; ++i) {
+                frame();
+                EXPECT_FALSE(testing::window_drawn(kTooltip))
+                    << cover.name << " at " << spot.x << "," << spot.y << ", frame " << i;
+            }
+            cover.set(false);
+            frame();
+            frame();
+            EXPECT_TRUE(testing::window_drawn(kTooltip)) << cover.name;
+        }
+    }
+}
+
+TEST_F(AppActions, ATabShownAgainForgetsTheHoverItHadWhenLeft) {
+    scan_folder();
+    app->active().view_mode = ViewMode::Treemap;
+    app->active().invalidate_layout(ui.now);
+    frame();
+    const auto cell_centre = [this](NodeIndex node) {
+        for (const TreemapItem& item : app->tabs[0].treemap_items) {
+            if (item.id == node) {
+                return ImVec2((item.rect.min_x + item.rect.max_x) / 2,
+                              (item.rect.min_y + item.rect.max_y) / 2);
+            }
+        }
+        ADD_FAILURE() << "no cell for " << node;
+        return ImVec2();
+    };
+    const NodeIndex big = node_named("big");
+    const NodeIndex small = node_named("small");
+    ui.move_pointer(cell_centre(big));
+    frame();
+    frame();
+    ASSERT_TRUE(app->active().treemap_hover);
+    ASSERT_EQ(app->active().treemap_hover->node, big);
+
+    // Away to a new tab and back from the keyboard, the pointer elsewhere by then.
+    ui.press_key(Key::T, true);
+    frame();
+    ASSERT_EQ(app->active_tab, 1u);
+    const ImVec2 elsewhere = cell_centre(small);
+    ui.now += std::chrono::seconds(5);
+    ui.move_pointer(elsewhere);
+    frame();
+    ui.press_key(Key::Digit1, true);
+    frame();
+    ASSERT_EQ(app->active_tab, 0u);
+    // In the first frame the tab shows again, the cell hovered long before is not lit; the
+    // frames that follow by themselves light the one under the pointer.
+    const TabState& tab = app->tabs[0];
+    EXPECT_EQ(tab.hover_fade(big, false, ui.now), HoverFade{});
+    frames_asked_for(ui, *app);
+    EXPECT_EQ(tab.hover_fade(big, false, ui.now), HoverFade{});
+    ASSERT_TRUE(tab.treemap_hover);
+    EXPECT_EQ(tab.treemap_hover->node, small);
+}
+
+TEST_F(AppActions, ToastsLieBeneathAnOpenMenu) {
+    scan_folder();
+    // The scan's own toast is still on screen.
+    ASSERT_FALSE(app->toasts.items.empty());
+    ASSERT_TRUE(open_menu_on_first_row().has_value());
+    int toast = -1;
+    int menu = -1;
+    const ImVector<ImGuiWindow*>& windows = GImGui->Windows;
+    for (int i = 0; i < windows.Size; ++i) {
+        if (std::string_view(windows[i]->Name).starts_with("##toast_") &&
+            windows[i]->LastFrameActive == ImGui::GetFrameCount()) {
+            toast = i;
+        } else if (std::string_view(windows[i]->Name) == kMenu) {
+            menu = i;
+        }
+    }
+    ASSERT_GE(toast, 0);
+    ASSERT_GE(menu, 0);
+    EXPECT_LT(toast, menu) << "later windows are drawn on top";
 }
 
 TEST_F(AppActions, EscapeGoesBackWhileADriveTypeQuestionWaitsInAnotherTab) {

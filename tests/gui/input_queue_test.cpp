@@ -11,9 +11,12 @@
 namespace moss {
 namespace {
 
-constexpr int kCtrl = 341;  // the window system's left Control
+// The window system's key codes.
+constexpr int kShift = 340;
+constexpr int kCtrl = 341;
 constexpr int kT = 84;
 constexpr int kBackspace = 259;
+constexpr int kEnd = 269;
 
 InputEvent move(float x, float y) {
     return PointerMoved{{x, y}};
@@ -25,7 +28,20 @@ InputEvent right(bool down) {
     return ButtonChanged{1, down};
 }
 InputEvent key(int code, KeyAction action, Key logical = Key::Other, bool ctrl = false) {
-    return KeyChanged{code, action, KeyPress{logical, ctrl, false}};
+    return KeyChanged{code, action, KeyPress{logical, ctrl, false}, false};
+}
+// A key pressed while Ctrl or Shift is held, and its release.
+InputEvent with_ctrl(int code, Key logical = Key::Other) {
+    return KeyChanged{code, KeyAction::Press, KeyPress{logical, true, false}, false};
+}
+InputEvent with_shift(int code) {
+    return KeyChanged{code, KeyAction::Press, KeyPress{Key::Other, false, true}, false};
+}
+InputEvent up(int code) {
+    return KeyChanged{code, KeyAction::Release, KeyPress{}, false};
+}
+InputEvent modifier(int code, bool down) {
+    return KeyChanged{code, down ? KeyAction::Press : KeyAction::Release, KeyPress{}, true};
 }
 
 // One frame as a line: pointer, held buttons (L, R), held keys, wheel, typed characters and the
@@ -55,7 +71,8 @@ std::string describe(const FrameInput& frame) {
         out << " '" << static_cast<char>(c) << "'";
     }
     for (const KeyPress& press : frame.key_presses) {
-        out << " press" << static_cast<int>(press.key) << (press.ctrl ? "+ctrl" : "");
+        out << " press" << static_cast<int>(press.key) << (press.ctrl ? "+ctrl" : "")
+            << (press.shift ? "+shift" : "");
     }
     return out.str();
 }
@@ -69,6 +86,22 @@ std::vector<std::string> frames_of(const std::vector<InputEvent>& events) {
     std::vector<std::string> frames;
     while (queue.pending() && frames.size() < 50) {
         frames.push_back(describe(queue.next_frame()));
+    }
+    return frames;
+}
+
+// The same with the events arriving in several polls: each poll is handed out to its end before
+// the next one arrives.
+std::vector<std::string> frames_of_polls(const std::vector<std::vector<InputEvent>>& polls) {
+    InputQueue queue;
+    std::vector<std::string> frames;
+    for (const std::vector<InputEvent>& poll : polls) {
+        for (const InputEvent& event : poll) {
+            queue.push(event);
+        }
+        while (queue.pending() && frames.size() < 50) {
+            frames.push_back(describe(queue.next_frame()));
+        }
     }
     return frames;
 }
@@ -123,6 +156,44 @@ TEST(InputQueue, EventsThatArriveTogetherAreHandedOutWhereAndWhenTheyHappened) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frames_of(c.events), c.frames) << c.name;
+    }
+}
+
+TEST(InputQueue, AChordIsSeenWithTheModifiersItWasMadeWith) {
+    const std::string B = std::to_string(static_cast<int>(Key::Backspace));
+    struct ChordCase {
+        const char* name;
+        std::vector<std::vector<InputEvent>> polls;
+        std::vector<std::string> frames;
+    };
+    const ChordCase cases[] = {
+        {"Ctrl+A with Ctrl let go before A, all in one poll",
+         {{modifier(kCtrl, true), with_ctrl('A'), modifier(kCtrl, false), up('A')}},
+         {"away k65 k341 press0 press0+ctrl", "away"}},
+        {"the same when Ctrl came a poll earlier: its release waits for a frame of its own",
+         {{modifier(kCtrl, true)}, {with_ctrl('A'), modifier(kCtrl, false), up('A')}},
+         {"away k341 press0", "away k65 k341 press0+ctrl", "away"}},
+        {"Shift+End likewise",
+         {{modifier(kShift, true)}, {with_shift(kEnd), modifier(kShift, false), up(kEnd)}},
+         {"away k340 press0", "away k269 k340 press0+shift", "away"}},
+        {"Ctrl+Backspace, Backspace let go first",
+         {{modifier(kCtrl, true)},
+          {with_ctrl(kBackspace, Key::Backspace), up(kBackspace), modifier(kCtrl, false)}},
+         {"away k341 press0", "away k259 k341 press" + B + "+ctrl", "away"}},
+        {"Ctrl held over two letters: each letter in a frame of its own, Ctrl held in both",
+         {{modifier(kCtrl, true), with_ctrl('C'), up('C'), with_ctrl('V'), up('V'),
+           modifier(kCtrl, false)}},
+         {"away k67 k341 press0 press0+ctrl", "away k86 k341 press0+ctrl", "away"}},
+        {"a character typed as Ctrl goes down keeps a frame without Ctrl",
+         {{key('X', KeyAction::Press), CharacterTyped{'x'}, modifier(kCtrl, true), up('X'),
+           with_ctrl('A'), up('A'), modifier(kCtrl, false)}},
+         {"away k88 'x' press0", "away k65 k341 press0 press0+ctrl", "away"}},
+        {"a Shift-click keeps Shift",
+         {{modifier(kShift, true)}, {move(5, 5), left(true), modifier(kShift, false), left(false)}},
+         {"away k340 press0", "at 5,5 L k340", "at 5,5"}},
+    };
+    for (const ChordCase& c : cases) {
+        EXPECT_EQ(frames_of_polls(c.polls), c.frames) << c.name;
     }
 }
 

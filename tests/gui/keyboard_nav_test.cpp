@@ -213,6 +213,39 @@ TEST_F(KeyboardNav, AFocusNobodyCanSeeClicksNothing) {
     EXPECT_TRUE(app_->history_open);
 }
 
+TEST_F(KeyboardNav, EscapeShowsNoFocusFrameOnlyTabAndTheArrowsDo) {
+    app_->active().view_mode = ViewMode::Pyramid;
+    frame();
+    // A click on the list below its rows gives the list area the focus, unseen.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(600, 700);
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    ASSERT_NE(GImGui->NavWindow, nullptr);
+    ASSERT_NE(std::string_view(GImGui->NavWindow->Name).find("##list_rows"),
+              std::string_view::npos);
+    ASSERT_FALSE(focus_rect());
+    // Escape leaves the list area for the panel around it, without a frame around the list, and
+    // the pointer's hover goes on.
+    press(ImGuiKey_Escape, KeyPress{Key::Escape});
+    EXPECT_FALSE(focus_rect());
+    EXPECT_FALSE(GImGui->NavDisableMouseHover);
+    // Once Tab or an arrow is used, the focus frame shows.
+    for (const ImGuiKey key : {ImGuiKey_DownArrow, ImGuiKey_Tab}) {
+        press(key);
+        EXPECT_TRUE(focus_rect()) << key;
+        // A click hides it again, and the Escape after it shows none.
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+        press(ImGuiKey_Escape, KeyPress{Key::Escape});
+        EXPECT_FALSE(focus_rect()) << key;
+    }
+}
+
 // The welcome page of a small window is cut off: no scroll bar, and neither the wheel nor a
 // control focused below the edge scrolls it.
 TEST_F(KeyboardNav, TheWelcomePageNeverScrolls) {

@@ -24,21 +24,28 @@ int display_rank(const char* name) {
 TEST(Layers, WindowsStackByLayerNotByDrawingOrder) {
     testing::start_headless_context(ImVec2(400, 300));
 
-    // Drawn in the frame's step order: dialog, overlay, toast, then a panel clicked to the front.
-    const std::pair<const char*, std::optional<Layer>> windows[] = {
+    // Drawn in the frame's step order: a menu, dialogs, the overlay, a toast, then a panel
+    // clicked to the front.
+    struct Placed {
+        const char* name;
+        std::optional<Layer> layer;
+        InLayer place = InLayer::InOrder;
+    };
+    const Placed windows[] = {
+        {"menu", Layer::Popups},
         {"first dialog", Layer::Dialogs},
         {"second dialog", Layer::Dialogs},
         {"overlay", Layer::HistoryOverlay},
-        {"toast", Layer::Popups},
+        {"toast", Layer::Popups, InLayer::Beneath},
         {"panel", std::nullopt},
     };
     for (int frame_number = 0; frame_number < 2; ++frame_number) {
         Frame frame;
         ImGui::NewFrame();
-        for (const auto& [name, layer] : windows) {
-            ImGui::Begin(name);
-            if (layer) {
-                place_in_layer(frame, *layer);
+        for (const Placed& window : windows) {
+            ImGui::Begin(window.name);
+            if (window.layer) {
+                place_in_layer(frame, *window.layer, window.place);
             } else {
                 ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
             }
@@ -49,7 +56,9 @@ TEST(Layers, WindowsStackByLayerNotByDrawingOrder) {
         ImGui::EndFrame();
     }
     EXPECT_LT(display_rank("panel"), display_rank("toast"));
-    EXPECT_LT(display_rank("toast"), display_rank("overlay"));
+    // The toast lies under the menu of its layer, drawn before it or not.
+    EXPECT_LT(display_rank("toast"), display_rank("menu"));
+    EXPECT_LT(display_rank("menu"), display_rank("overlay"));
     EXPECT_LT(display_rank("overlay"), display_rank("first dialog"));
     // Within a layer the order of placing holds.
     EXPECT_LT(display_rank("first dialog"), display_rank("second dialog"));

@@ -3,13 +3,16 @@
 // and show without further input; shortcuts follow the keyboard layout; an idle window draws
 // nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "screen/screen_support.h"
+#include "screen/window_image_support.h"
 
 namespace moss::screen {
 namespace {
@@ -57,10 +60,12 @@ class InstantInput : public OnScreen {
   protected:
     // Starts the program with its window at (100, 100), 800 × 500, the pointer parked outside
     // it beforehand; the window, or 0 when none showed.
-    unsigned long start(std::vector<std::string> args = {}) {
+    unsigned long start(std::vector<std::string> args = {},
+                        std::vector<std::string> environment = {}) {
         write_config(home_, stored_settings("Dark", 100, 100, 800, 500, false, false));
         run("xdotool mousemove 0 0");
-        program_ = std::make_unique<Program>(home_, display_, std::move(args));
+        program_ =
+            std::make_unique<Program>(home_, display_, std::move(args), std::move(environment));
         const auto window = find_window(program_->pid());
         EXPECT_TRUE(window.has_value()) << program_->read_stderr();
         return window.value_or(0);
@@ -70,7 +75,38 @@ class InstantInput : public OnScreen {
         return window_pixel(window, x, y).value_or(0);
     }
 
+    // Starts the program on `data_` holding "alpha" (300 000 bytes in alpha/a.bin) and beside it
+    // the second file of 100 000 bytes, and switches to the list view (the header's view
+    // switch), largest folder first; the window, or 0.
+    unsigned long start_on_list(const char* second_file) {
+        data_.file("alpha/a.bin", 300000);
+        data_.file(second_file, 100000);
+        const unsigned long window = start({data_.path().string()});
+        EXPECT_TRUE(window != 0 && eventually([&] {
+                        click_at(window, 679, 67);
+                        return pixel(window, 100, 186) == 0xEC4899u;
+                    }))
+            << program_->read_stderr();
+        return window;
+    }
+
+    // While a toast shows, frames come by themselves; this waits for the scan's toast to go.
+    bool toasts_gone(unsigned long window) {
+        return eventually([&] { return pixel(window, 640, 455) == 0x0F172Au; }, seconds(10));
+    }
+
+    // Clicks the open menu's Copy Path row, its corner at (x, y): the clipboard then holds `path`.
+    void expect_copy_path(unsigned long window, int x, int y, const std::filesystem::path& path) {
+        click_at(window, x + 60, y + 18);
+        std::string copied;
+        EXPECT_TRUE(eventually([&] {
+            copied = clipboard_text();
+            return copied == path.string();
+        })) << copied;
+    }
+
     std::unique_ptr<Program> program_;
+    testing::TempDir data_;
 };
 
 TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
@@ -97,19 +133,9 @@ TEST_F(InstantInput, TheFirstClickIsTakenAndPlusShowsTheNewTabAtOnce) {
 }
 
 TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
-    testing::TempDir data;
-    data.file("alpha/a.bin", 300000);
-    data.file("beta/b.bin", 100000);
-    const unsigned long window = start({data.path().string()});
+    const unsigned long window = start_on_list("beta/b.bin");
     ASSERT_NE(window, 0u);
-
-    // The list view (the header's view switch), largest folder first.
-    constexpr int kPyramidX = 679, kPyramidY = 67;
     constexpr int kRowX = 400, kFirstRowY = 160, kSecondRowY = 250;
-    ASSERT_TRUE(eventually([&] {
-        click_at(window, kPyramidX, kPyramidY);
-        return pixel(window, 100, 186) == 0xEC4899u;
-    })) << program_->read_stderr();
     std::this_thread::sleep_for(milliseconds(500));
 
     // A tap on the second row, and the pointer on to the first row a moment later: the menu
@@ -119,13 +145,110 @@ TEST_F(InstantInput, ARightClickedRowKeepsItsMenuWhenThePointerMovesOn) {
     move_pointer(window, kRowX, kFirstRowY);
     EXPECT_TRUE(eventually([&] { return context_menu_shown_at(window, kRowX, kSecondRowY); }));
     EXPECT_FALSE(context_menu_shown_at(window, kRowX, kFirstRowY));
+    expect_copy_path(window, kRowX, kSecondRowY, data_.path() / "beta");
+}
 
-    click_at(window, kRowX + 60, kSecondRowY + 18);
-    std::string copied;
+TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
+    const unsigned long window = start_on_list("beta/b.bin");
+    ASSERT_NE(window, 0u);
+    constexpr int kRowX = 400, kRowY = 160;
+    // Anything of the row's tooltip: its size-on-disk line, in a cyan nothing else here has.
+    const auto tooltip_within = [&](int x0, int y0, int x1, int y1) {
+        const std::optional<WindowImage> image = grab_window(window, 800, 500);
+        for (int y = y0; image && y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (colors_near(image->at(x, y), 0x22D3EE, 8)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(toasts_gone(window));
+    // At rest on the row, it shows its tooltip.
+    move_pointer(window, kRowX, kRowY);
+    ASSERT_TRUE(eventually([&] { return tooltip_within(kRowX, kRowY, 800, 500); }));
+
+    // The run's first secondary tap, the pointer left on the row: the menu opens at the pointer
+    // with all four rows in sight, and stays so.
+    click_at(window, kRowX, kRowY, 3);
+    ASSERT_TRUE(eventually([&] { return context_menu_shown_at(window, kRowX, kRowY); }));
+    EXPECT_FALSE(tooltip_within(kRowX, kRowY, kRowX + 180, kRowY + 140));
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(tooltip_within(kRowX, kRowY, kRowX + 180, kRowY + 140));
+    expect_copy_path(window, kRowX, kRowY, data_.path() / "alpha");
+}
+
+TEST_F(InstantInput, AQuickCtrlAInATextFieldSelectsTheWholeTextEveryTime) {
+    const unsigned long window = start_on_list("beta/b.txt");
+    ASSERT_NE(window, 0u);
+    // A field's caret blinks only while frames come by themselves.
+    ASSERT_TRUE(toasts_gone(window));
+
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const auto pixels_of = [&](Box box) {
+        return window_pixels(window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    };
+    // The field once it stops changing (no input, no toast: no frames).
+    const auto settled = [&](Box field) {
+        std::vector<unsigned> last;
+        std::vector<unsigned> now;
+        eventually(
+            [&] {
+                last = std::exchange(now, pixels_of(field));
+                return !now.empty() && now == last;
+            },
+            seconds(5), milliseconds(150));
+        return now;
+    };
+    // The field as it shows each of two texts typed into it fresh; then twenty times a quick
+    // Ctrl+A (Ctrl and A pressed and let go together, as xdotool sends them) and one text typed,
+    // the two in turn, so that each must replace the other: the field must show just that text.
+    // The second text is the one typed last.
+    const auto replaced_every_time = [&](Box field, const std::string(&texts)[2]) {
+        std::vector<unsigned> fresh[2];
+        for (int t = 0; t < 2; ++t) {
+            if (t == 1) {
+                run("xdotool key --repeat " + std::to_string(texts[0].size()) + " BackSpace");
+            }
+            run("xdotool type '" + texts[t] + "'");
+            fresh[t] = settled(field);
+        }
+        EXPECT_NE(fresh[0], fresh[1]);
+        int replaced = 0;
+        for (int i = 0; i < 20; ++i) {
+            const int t = i % 2;
+            run("xdotool key ctrl+a type --delay 1 '" + texts[t] + "'");
+            replaced += eventually([&] { return pixels_of(field) == fresh[t]; }, seconds(2),
+                                   milliseconds(10))
+                            ? 1
+                            : 0;
+        }
+        return replaced;
+    };
+
+    // The filter editor: its "+", then "Include"; the pointer stays over the window, which has
+    // the keyboard.
+    click_at(window, 472, 67);
+    ASSERT_TRUE(eventually([&] { return pixel(window, 500, 95) != pixel(window, 500, 140); }));
+    click_at(window, 500, 95);
+    EXPECT_EQ(replaced_every_time({360, 52, 490, 82}, {"*.bin", "*.txt"}), 20);
+    run("xdotool key Escape");
+
+    // The rename field of the first row: the dialog opens with the whole name selected, which
+    // the first text typed replaces.
+    click_at(window, 400, 160, 3);
+    ASSERT_TRUE(eventually([&] { return context_menu_shown_at(window, 400, 160); }));
+    click_at(window, 460, 253);
+    ASSERT_TRUE(eventually([&] { return pixel(window, 300, 204) != pixel(window, 300, 120); }));
+    EXPECT_EQ(replaced_every_time({245, 220, 540, 246}, {"first", "renamed"}), 20);
+    run("xdotool key Return");
     EXPECT_TRUE(eventually([&] {
-        copied = clipboard_text();
-        return copied == (data.path() / "beta").string();
-    })) << copied;
+        return std::filesystem::is_directory(data_.path() / "renamed") &&
+               !std::filesystem::exists(data_.path() / "alpha");
+    }));
 }
 
 TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {
@@ -150,6 +273,32 @@ TEST_F(InstantInput, AQuickDoubleClickZoomsIntoATreemapFolder) {
     // Zoomed in, the one file of "big" fills the whole view, where "small" was too.
     EXPECT_TRUE(eventually([&] { return !warm(kSmallX) && !warm(kBigX); }, seconds(3)))
         << std::hex << pixel(window, kBigX, kMiddleY) << " " << pixel(window, kSmallX, kMiddleY);
+}
+
+TEST_F(InstantInput, ThePickersAnswerIsScannedAndSavedWithNoFurtherInput) {
+    testing::TempDir data;
+    data.file("inner/a.bin", 5000);
+    // No session bus, so no portal: the program runs the "zenity" it finds first on PATH, which
+    // answers half a second after the tap.
+    testing::TempDir bin;
+    testing::write_text(bin / "zenity", "#!/bin/sh\nsleep 0.5\necho '" + data.text() + "'\n");
+    ::chmod((bin / "zenity").c_str(), 0755);
+    const unsigned long window = start({}, {"PATH=" + bin.text() + ":/usr/bin:/bin",
+                                            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+    ASSERT_NE(window, 0u);
+
+    // The welcome page's "Select Folder" button, in the accent colour.
+    constexpr int kSelectX = 400, kSelectY = 390;
+    ASSERT_TRUE(eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == 0x06B6D4u; }))
+        << std::hex << pixel(window, kSelectX - 60, kSelectY);
+    click_at(window, kSelectX, kSelectY);
+    EXPECT_TRUE(eventually(
+        [&] {
+            return testing::read_text(history_index_file(home_)).find(data.text()) !=
+                   std::string::npos;
+        },
+        seconds(10)))
+        << program_->read_stderr();
 }
 
 TEST_F(InstantInput, AnIdleWindowDrawsNothing) {

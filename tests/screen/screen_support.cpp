@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -28,8 +29,12 @@ void write_config(const testing::TempDir& home, const std::string& json) {
     testing::write_text(config_file(home), json);
 }
 
+fs::path history_index_file(const testing::TempDir& home) {
+    return home / ".local/share/mossgrange/history/index.json";
+}
+
 Program::Program(const testing::TempDir& home, std::optional<std::string> display,
-                 std::vector<std::string> args)
+                 std::vector<std::string> args, std::vector<std::string> environment)
     : stderr_file_(home.path() / "stderr.txt") {
     std::vector<std::string> env = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
                                     "LANG=C.UTF-8"};
@@ -45,6 +50,11 @@ Program::Program(const testing::TempDir& home, std::optional<std::string> displa
         if (const char* value = ::getenv(name)) {
             env.push_back(std::string(name) + "=" + value);
         }
+    }
+    for (std::string& entry : environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&name](const std::string& e) { return e.starts_with(name); });
+        env.push_back(std::move(entry));
     }
     std::vector<std::string> argv = {MOSS_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -291,6 +301,26 @@ std::vector<unsigned> window_row(unsigned long window, int y, int width) {
         }
     }
     return row;
+}
+
+std::vector<unsigned> window_pixels(unsigned long window, int x, int y, int width, int height) {
+    std::vector<unsigned> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return pixels;
+    }
+    if (XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                pixels.push_back(static_cast<unsigned>(XGetPixel(image, column, row)) & 0xFFFFFFu);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
 }
 
 int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to, bool exact) {

@@ -32,16 +32,19 @@ class OnScreen : public ::testing::Test {
 // The settings file of the program run with `home` as its HOME.
 std::filesystem::path config_file(const testing::TempDir& home);
 void write_config(const testing::TempDir& home, const std::string& json);
+// The history index of the program run with `home` as its HOME.
+std::filesystem::path history_index_file(const testing::TempDir& home);
 // Settings with the given theme and window state, the rest at their defaults.
 std::string stored_settings(const char* theme, int x, int y, int width, int height, bool fullscreen,
                             bool maximized);
 
 // The program started with HOME set to the temporary home, the XDG folders unset and the
-// given display (none: DISPLAY unset). Killed at the end if still running.
+// given display (none: DISPLAY unset); `environment` entries ("NAME=value") replace or add to
+// that environment. Killed at the end if still running.
 class Program {
   public:
     Program(const testing::TempDir& home, std::optional<std::string> display,
-            std::vector<std::string> args = {});
+            std::vector<std::string> args = {}, std::vector<std::string> environment = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -120,6 +123,10 @@ std::optional<unsigned> window_pixel(unsigned long window, int x, int y);
 // One row of the window's pixels as 0xRRGGBB, from x = 0 to `width` − 1.
 std::vector<unsigned> window_row(unsigned long window, int y, int width);
 
+// A rectangle of the window's pixels as 0xRRGGBB, row by row, read straight from the X server
+// (quick enough to poll often); empty when it cannot be read.
+std::vector<unsigned> window_pixels(unsigned long window, int x, int y, int width, int height);
+
 // The first x in [from, to) whose pixel is exactly (or, not exact, nearly) the colour; -1 when
 // none.
 int find_in_row(const std::vector<unsigned>& row, unsigned color, int from, int to,
@@ -131,16 +138,18 @@ bool colors_near(unsigned a, unsigned b, int tolerance = 24);
 // Whether the colour 0xRRGGBB appears in the window's pixel column x from y_top to y_bottom.
 bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color);
 
-// Polls `check` until it holds or the timeout passes.
+// Polls `check` every `interval` until it holds or the timeout passes.
 template <class F>
-bool eventually(F check, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+bool eventually(F check, std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                std::chrono::milliseconds interval = std::chrono::milliseconds(100));
 
 }  // namespace moss::screen
 
 #include <thread>
 
 template <class F>
-bool moss::screen::eventually(F check, std::chrono::milliseconds timeout) {
+bool moss::screen::eventually(F check, std::chrono::milliseconds timeout,
+                              std::chrono::milliseconds interval) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
         if (check()) {
@@ -149,6 +158,6 @@ bool moss::screen::eventually(F check, std::chrono::milliseconds timeout) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(interval);
     }
 }

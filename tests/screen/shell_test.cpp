@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -44,14 +45,33 @@ TEST_F(ShellOnScreen, AWakeEndsAWaitAndDoesNothingOnceTheShellIsGone) {
     auto shell = open("Mossgrange waker test", 50);
     ASSERT_TRUE(shell.has_value()) << shell.error();
     const std::function<void()> wake = (*shell)->waker();
+    // The window's own start-up events first, so that nothing but the wake can end the wait.
+    for (int i = 0; i < 50 && (*shell)->wait(RepaintRequest{false, std::chrono::milliseconds(200)});
+         ++i) {
+    }
+    std::istringstream ids(screen::run("xdotool search --name '^Mossgrange waker test$'"));
+    unsigned long window = 0;
+    ASSERT_TRUE(ids >> window);
 
-    // A wake from another thread ends a wait for input.
+    // A wake from another thread ends a wait for input. Should it not, a close request ends the
+    // wait after ten seconds instead of the test hanging.
+    std::atomic<bool> returned = false;
+    std::atomic<bool> rescued = false;
     std::thread waker([&wake] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         wake();
     });
+    std::thread rescue([&] {
+        if (!screen::eventually([&] { return returned.load(); }, std::chrono::seconds(10))) {
+            rescued = true;
+            screen::request_close(window);
+        }
+    });
     (*shell)->wait(RepaintRequest{});
+    returned = true;
     waker.join();
+    rescue.join();
+    EXPECT_FALSE(rescued);
 
     glfwSetErrorCallback([](int, const char*) { ++g_errors; });
     shell->reset();

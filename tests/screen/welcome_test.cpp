@@ -94,9 +94,7 @@ class WelcomeOnScreen : public OnScreen {
         });
     }
 
-    std::filesystem::path history_index() const {
-        return home_.path() / ".local/share/mossgrange/history/index.json";
-    }
+    std::filesystem::path history_index() const { return history_index_file(home_); }
 
     void close(Program& program) {
         ASSERT_TRUE(request_close(window_));

@@ -8,6 +8,7 @@
 #include "gui/item_click.h"
 #include "gui/list_view/list_view.h"
 #include "gui/widgets/painting.h"
+#include "gui/widgets/tooltip.h"
 #include "util/format.h"
 #include "util/utf8.h"
 
@@ -106,7 +107,8 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
             "##card", ImVec2(std::max(1.0f, width - 16), kCardHeight),
             ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
         ImGui::PopID();
-        const bool hovered = ImGui::IsItemHovered();
+        // The open menu belongs to the row it was opened on: no other row lights up meanwhile.
+        const bool hovered = ImGui::IsItemHovered() && !input.menu_open;
         const bool visible = ImGui::IsItemVisible();
 
         ListRowResult result;
@@ -126,11 +128,9 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
             if (item.is_dir) {
                 ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             }
-            if (input.tooltips) {
-                list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
-                                 input.palette.text_muted, without_controls(item.name), item.node,
-                                 *input.tree);
-            }
+            list_row_tooltip(frame, *input.icons, *input.texts, item.is_dir,
+                             input.palette.text_muted, without_controls(item.name), item.node,
+                             *input.tree);
         }
         results.push_back(result);
 
@@ -143,7 +143,9 @@ std::vector<ListRowResult> show_list_rows(Frame& frame, RowRange range,
 void list_row_tooltip(Frame& frame, IconCache& icons, const Translations& texts, bool is_dir,
                       Color32 dim, std::string_view name, NodeIndex node, const Tree& tree) {
     const FontSet& fonts = frame_fonts(frame);
-    ImGui::BeginTooltip();
+    if (!begin_tooltip(frame)) {
+        return;
+    }
     // The kind's emoji cannot be drawn; its icon stands in for it.
     const std::string_view kind = texts.text(is_dir ? Slot::kind_folder : Slot::kind_file);
     ImFont* font = font_at(fonts, 14);
@@ -170,7 +172,7 @@ void list_row_tooltip(Frame& frame, IconCache& icons, const Translations& texts,
                        std::to_string(ref.dir_count()));
         }
     }
-    ImGui::EndTooltip();
+    end_tooltip();
 }
 
 }  // namespace moss

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include "gui/dialog_state.h"
 #include "gui/item_click.h"
 #include "gui/list_view/list_view.h"
 #include "gui/mod.h"
@@ -133,7 +132,6 @@ void show_list_view(App& app, Rect area, Frame& frame) {
                         &current_translations(app.language),
                         palette,
                         &app.icon_textures};
-    input.tooltips = !dialog_shown(app);
     results = show_list_rows(frame, range, input);
     // Only the laid-out rows take space; the rest of the height is reserved here.
     ImGui::SetCursorPosY(list_content_height(items.size(), pitch, spacing));

@@ -29,7 +29,6 @@ struct ListRowsInput {
     const Translations* texts = nullptr;
     Palette palette;
     IconCache* icons = nullptr;
-    bool tooltips = true;  // false while a dialog sits above the list
 };
 
 // Draws the cards of rows [first, end) from the current cursor down; one result per row.

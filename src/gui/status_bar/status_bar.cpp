@@ -12,6 +12,7 @@
 #include "gui/status_bar/status_texts.h"
 #include "gui/views.h"
 #include "gui/widgets/painting.h"
+#include "gui/widgets/tooltip.h"
 #include "gui/widgets/value_pill.h"
 
 namespace moss {
@@ -158,12 +159,11 @@ void status_bar_contents(StatusBarContext& context, ImVec2 row_min, float row_he
         return;
     }
     label(cursor, fonts, colors.text_secondary, row.mode);
-    if (ImGui::IsItemHovered()) {
-        ImGui::BeginTooltip();
+    if (ImGui::IsItemHovered() && begin_tooltip(context.frame)) {
         status_tooltip_body(fonts, row.mode_tooltip, row.mode_hint,
                             texts.text(Slot::disk_filesystem));
         repaint_if_appearing(context.frame);
-        ImGui::EndTooltip();
+        end_tooltip();
     }
     spaced_separator(cursor, context);
     label(cursor, fonts, colors.text_secondary, row.files);

@@ -6,7 +6,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "gui/dialog_state.h"
 #include "gui/layers.h"
 #include "gui/mod.h"
 #include "gui/sunburst/sunburst_colors.h"
@@ -14,6 +13,7 @@
 #include "gui/sunburst/sunburst_paint.h"
 #include "gui/sunburst/sunburst_tooltips.h"
 #include "gui/widgets/painting.h"
+#include "gui/widgets/tooltip.h"
 #include "util/format.h"
 
 namespace moss {
@@ -115,8 +115,6 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
     const ImGuiIO& io = ImGui::GetIO();
     const Vec2 mouse{io.MousePos.x, io.MousePos.y};
     const bool mouse_known = ImGui::IsMousePosValid();
-    // A dialog sits above the legend; a tooltip would be drawn over it.
-    const bool dialog_open = dialog_shown(app);
 
     const LegendSize size = legend_size_in_use(app.config.legend_size);
     const Rect panel = legend_panel(view, size, tab.legend_offset);
@@ -235,12 +233,11 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
             if (hovered && entry.is_dir && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
                 navigate = entry.node;
             }
-            if (hovered && fonts != nullptr && !dialog_open) {
-                ImGui::BeginTooltip();
+            if (hovered && fonts != nullptr && begin_tooltip(frame)) {
                 legend_row_tooltip(
                     TooltipContext{texts, *fonts, app.icon_textures, frame.pixels_per_point},
                     entry);
-                ImGui::EndTooltip();
+                end_tooltip();
             }
         }
         draw->PopClipRect();

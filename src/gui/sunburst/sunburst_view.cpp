@@ -7,7 +7,6 @@
 
 #include <imgui.h>
 
-#include "gui/dialog_state.h"
 #include "gui/mod.h"
 #include "gui/sunburst/chart_painter.h"
 #include "gui/sunburst/sunburst_frame_rules.h"
@@ -17,6 +16,7 @@
 #include "gui/sunburst/sunburst_paint.h"
 #include "gui/sunburst/sunburst_tooltips.h"
 #include "gui/views.h"
+#include "gui/widgets/tooltip.h"
 #include "util/format.h"
 #include "util/utf8.h"
 
@@ -131,13 +131,14 @@ void show_segment_tooltip(App& app, Frame& frame, NodeIndex node) {
     const NodeRef n = tab.tree.node(node);
     const std::string name = without_controls(n.name());
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    ImGui::SetNextWindowPos(ImVec2(mouse.x + 12.0f, mouse.y + 12.0f));
-    ImGui::BeginTooltip();
+    if (!begin_tooltip(frame, ImVec2(mouse.x + 12.0f, mouse.y + 12.0f))) {
+        return;
+    }
     segment_tooltip(TooltipContext{current_translations(app.language), *frame.fonts,
                                    app.icon_textures, frame.pixels_per_point},
                     ImGui::GetIO().DisplaySize.x - 40.0f, n.is_dir(), name, n.disk_size(), n.size(),
                     n.file_count(), n.dir_count());
-    ImGui::EndTooltip();
+    end_tooltip();
 }
 
 }  // namespace
@@ -243,8 +244,7 @@ void sunburst_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    // A dialog sits above the view; a tooltip would be drawn over it.
-    if (hovered && area_hovered && !dialog_shown(app)) {
+    if (hovered && area_hovered) {
         show_segment_tooltip(app, frame, *hovered);
     }
 }

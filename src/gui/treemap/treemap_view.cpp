@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/dialog_state.h"
 #include "gui/mod.h"
 #include "gui/treemap/cell_geometry.h"
 #include "gui/treemap/draw_list_chain.h"
@@ -15,6 +14,7 @@
 #include "gui/treemap/treemap_paint.h"
 #include "gui/treemap/treemap_tooltip.h"
 #include "gui/views.h"
+#include "gui/widgets/tooltip.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -104,22 +104,20 @@ void show_tooltip(App& app, TabState& tab, const TreemapHit& hit, Frame& frame) 
         // The block was folded for the rectangle its folder's children were laid out in.
         const std::optional<OtherSummary> other =
             treemap_child_items(tab, hit.parent, clamped_area(hit.bounds)).other;
-        if (other) {
-            ImGui::BeginTooltip();
+        if (other && begin_tooltip(frame)) {
             other_block_tooltip(context, max_width, other->count, other->size);
-            ImGui::EndTooltip();
+            end_tooltip();
         }
         return;
     }
-    if (!tab.is_live_node(hit.node)) {
+    if (!tab.is_live_node(hit.node) || !begin_tooltip(frame)) {
         return;
     }
     const NodeRef node = tab.tree[hit.node];
-    ImGui::BeginTooltip();
     treemap_node_tooltip(context, max_width, node.is_dir(), without_controls(node.name()),
                          node.size(), node.disk_size(), node.file_count(), node.dir_count(),
                          node.state(), node.error_message());
-    ImGui::EndTooltip();
+    end_tooltip();
 }
 
 }  // namespace
@@ -271,8 +269,7 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         }
     }
 
-    // A dialog sits above the view; a tooltip would be drawn over it.
-    if (hover_hit && tab.treemap_hover && !dialog_shown(app)) {
+    if (hover_hit && tab.treemap_hover) {
         show_tooltip(app, tab, *hover_hit, frame);
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "gui/widgets/tooltip.h"
+
 namespace moss {
 
 const FontSet& frame_fonts(const Frame& frame) {
@@ -64,11 +66,10 @@ void repaint_if_appearing(Frame& frame) {
 }
 
 void text_item_tooltip(Frame& frame, std::string_view text) {
-    if (ImGui::IsItemHovered()) {
-        ImGui::BeginTooltip();
+    if (ImGui::IsItemHovered() && begin_tooltip(frame)) {
         ImGui::TextUnformatted(text.data(), text.data() + text.size());
         repaint_if_appearing(frame);
-        ImGui::EndTooltip();
+        end_tooltip();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gui/status_bar/status_texts.h"
 #include "gui/widgets/painting.h"
 #include "gui/widgets/radio_option.h"
+#include "gui/widgets/tooltip.h"
 
 namespace moss {
 
@@ -26,11 +27,10 @@ void two_line_tooltip(const FontSet& fonts, std::string_view first, std::string_
 }
 
 void two_line_item_tooltip(Frame& frame, std::string_view first, std::string_view second) {
-    if (ImGui::IsItemHovered()) {
-        ImGui::BeginTooltip();
+    if (ImGui::IsItemHovered() && begin_tooltip(frame)) {
         two_line_tooltip(frame_fonts(frame), first, second);
         repaint_if_appearing(frame);
-        ImGui::EndTooltip();
+        end_tooltip();
     }
 }
 

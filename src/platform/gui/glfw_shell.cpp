@@ -126,6 +126,8 @@ void GlfwShell::record_key(int key, int scancode, int action, int mods) {
     event.action = action == GLFW_RELEASE  ? KeyAction::Release
                    : action == GLFW_REPEAT ? KeyAction::Repeat
                                            : KeyAction::Press;
+    // Left and right Shift, Ctrl, Alt and Super.
+    event.modifier = key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER;
     if (event.action != KeyAction::Release) {
         const char* name = glfwGetKeyName(key, scancode);
         event.press = KeyPress{logical_key(name != nullptr ? name : "", key),
@@ -194,6 +196,9 @@ std::function<void()> GlfwShell::waker() const {
     return [latch = latch_] {
         std::lock_guard lock(latch->mutex);
         if (latch->alive) {
+            // GLFW posts its empty event on a pipe of its own, which only its own wait watches;
+            // wait() on X11 watches the signal instead.
+            latch->signal.raise();
             glfwPostEmptyEvent();
         }
     };
@@ -334,9 +339,12 @@ bool GlfwShell::wait(const RepaintRequest& request) {
         }
         bool woke = XPending(display) > 0;
         if (!woke && timeout_ms != 0) {
-            pollfd connection{ConnectionNumber(display), POLLIN, 0};
-            woke = ::poll(&connection, 1, timeout_ms) > 0;
+            // Another thread's wake-up ends the wait as input does.
+            pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0},
+                                 {latch_->signal.fd(), POLLIN, 0}};
+            woke = ::poll(watched, 2, timeout_ms) > 0;
         }
+        latch_->signal.drain();
         DragWatch watch{this, x11_window_, xdnd_atoms_};
         XEvent event;
         XCheckIfEvent(display, &event, note_drag_message, reinterpret_cast<XPointer>(&watch));

@@ -13,6 +13,7 @@
 #include "gui/frame.h"
 #include "gui/image.h"
 #include "platform/gui/input_queue.h"
+#include "platform/gui/wake_signal.h"
 #include "util/result.h"
 
 struct GLFWwindow;
@@ -95,10 +96,11 @@ class GlfwShell {
     void record_drag(bool hovering) { input_.files_hovering = hovering; }
 
   private:
-    // Guards the posting of empty events against a window system that has been shut down.
+    // Guards the wake-ups of other threads against a window system that has been shut down.
     struct WakeLatch {
         std::mutex mutex;
         bool alive = true;
+        WakeSignal signal;  // watched by wait() beside the X connection
     };
 
     explicit GlfwShell(GLFWwindow* window) : window_(window) {}

@@ -19,6 +19,8 @@ struct FrameFill {
     std::array<bool, kQueuedButtons> button_changed{};
     std::array<bool, kQueuedKeys> key_changed{};
     bool placed = false;  // a click or a wheel turn happened at this frame's pointer position
+    // A key press, a typed character or a button press happened under this frame's modifiers.
+    bool modifiers_used = false;
 
     // Each returns false when the event must wait for the next frame.
     bool operator()(const PointerMoved& event) {
@@ -48,6 +50,7 @@ struct FrameFill {
         button_changed[event.button] = true;
         frame.buttons[event.button] = event.down;
         placed = true;
+        modifiers_used = modifiers_used || event.down;
         return true;
     }
     bool operator()(const WheelTurned& event) {
@@ -60,7 +63,7 @@ struct FrameFill {
         if (event.action != KeyAction::Repeat && in_range(event.key, kQueuedKeys)) {
             const bool down = event.action == KeyAction::Press;
             if (frame.keys[event.key] != down) {
-                if (key_changed[event.key]) {
+                if (key_changed[event.key] || (event.modifier && modifiers_used)) {
                     return false;
                 }
                 key_changed[event.key] = true;
@@ -69,11 +72,13 @@ struct FrameFill {
         }
         if (event.action != KeyAction::Release) {
             frame.key_presses.push_back(event.press);
+            modifiers_used = modifiers_used || !event.modifier;
         }
         return true;
     }
     bool operator()(const CharacterTyped& event) {
         frame.characters.push_back(event.code_point);
+        modifiers_used = true;
         return true;
     }
 };

@@ -42,7 +42,8 @@ enum class KeyAction : std::uint8_t { Press, Release, Repeat };
 struct KeyChanged {
     int key = -1;  // the window system's key code; outside 0..511 it has no held state
     KeyAction action = KeyAction::Press;
-    KeyPress press;  // what the shortcuts read of a press or a repeat
+    KeyPress press;         // what the shortcuts read of a press or a repeat
+    bool modifier = false;  // Ctrl, Shift, Alt or Super
 };
 struct CharacterTyped {
     unsigned code_point = 0;
@@ -69,8 +70,11 @@ class InputQueue {
     void push(const InputEvent& event);
 
     // The next frame's share of the queue, in order. It stops before the first event that would
-    // change a button or key already changed in this frame, and before a move that follows a
-    // click or wheel turn of this frame (that one happened where the pointer was).
+    // change a button or key already changed in this frame, before a move that follows a click
+    // or wheel turn of this frame (that one happened where the pointer was), and before a
+    // modifier change that follows a key press, a typed character or a button press of this
+    // frame (the toolkit reads the modifiers once per frame, and those were made under the
+    // modifiers as they stood: Ctrl released straight after Ctrl+A must not turn it into A).
     FrameInput next_frame();
 
     // Events wait for a later frame.
