@@ -14,11 +14,11 @@ TEST(LossyUtf8, ReplacesEachIllFormedSubpart) {
     const LossyCase cases[] = {
         {"plain", "plain"},
         {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},  // Cyrillic stays
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                           // stray byte
-        {"\xE2\x82", "\xEF\xBF\xBD"},                                 // cut sequence: one U+FFFD
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // overlong
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},     // surrogate
-        {"\xF0\x9F\x93\x81", "\xF0\x9F\x93\x81"},                     // emoji stays
+        {"a\xFFz", "a\xEF\xBF\xBDz"},                              // stray byte
+        {"\xE2\x82", "\xEF\xBF\xBD"},                              // cut sequence: one U+FFFD
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {"\xF0\x9F\x93\x81", "\xF0\x9F\x93\x81"},                  // emoji stays
         {"", ""},
     };
     for (const auto& c : cases) {

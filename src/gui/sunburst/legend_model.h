@@ -66,7 +66,7 @@ std::optional<std::vector<LegendEntry>> legend_entries(const Tree& tree, NodeInd
 inline constexpr float kLegendMargin = 16.0f;
 inline constexpr float kLegendTitleHeight = 32.0f;
 inline constexpr float kLegendRowHeight = 26.0f;
-inline constexpr float kLegendEdge = 6.0f;  // room kept free right of and below the list
+inline constexpr float kLegendEdge = 6.0f;     // room kept free right of and below the list
 inline constexpr float kLegendNameGap = 6.0f;  // least space between a name and its percent
 inline constexpr float kLegendMinSide = 100.0f;
 inline constexpr float kLegendRounding = 8.0f;
