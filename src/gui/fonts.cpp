@@ -93,4 +93,8 @@ ImFont* font_at(const FontSet& fonts, float size, bool bold) {
     return best != nullptr ? best->font : ImGui::GetFont();
 }
 
+ImFont* font_at(const FontSet* fonts, float size, bool bold) {
+    return fonts != nullptr ? font_at(*fonts, size, bold) : ImGui::GetFont();
+}
+
 }  // namespace moss

@@ -41,5 +41,7 @@ FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
 
 // The face nearest to `size` points (bold falls back to regular when no bold face exists).
 ImFont* font_at(const FontSet& fonts, float size, bool bold = false);
+// The same, or the toolkit's current face while no fonts were built (`fonts` null).
+ImFont* font_at(const FontSet* fonts, float size, bool bold = false);
 
 }  // namespace moss

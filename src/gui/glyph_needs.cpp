@@ -68,14 +68,15 @@ void GlyphNeeds::note_tree(Tree& tree) {
 }
 
 void GlyphNeeds::note_history(const std::vector<HistoryEntry>& entries) {
-    std::string mark = std::to_string(entries.size());
-    if (!entries.empty()) {
-        mark += '/' + entries.front().id + '/' + entries.back().id;
-    }
-    if (history_mark_ == mark) {
+    // Read every frame: compared in place, built only when the list changed.
+    const bool same = history_mark_ && history_mark_->count == entries.size() &&
+                      (entries.empty() || (history_mark_->first == entries.front().id &&
+                                           history_mark_->last == entries.back().id));
+    if (same) {
         return;
     }
-    history_mark_ = std::move(mark);
+    history_mark_ = HistoryMark{entries.size(), entries.empty() ? "" : entries.front().id,
+                                entries.empty() ? "" : entries.back().id};
     for (const HistoryEntry& entry : entries) {
         note_text(entry.root_path.native());
     }

@@ -39,7 +39,12 @@ class GlyphNeeds {
     std::bitset<0x10000> seen_;
     std::vector<char32_t> new_;
     // The history's list as last read: its length and first and last ids.
-    std::optional<std::string> history_mark_;
+    struct HistoryMark {
+        std::size_t count = 0;
+        std::string first;
+        std::string last;
+    };
+    std::optional<HistoryMark> history_mark_;
 };
 
 // Notes the names of every tab (trees and root paths) and the history's paths.

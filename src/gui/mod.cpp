@@ -95,6 +95,7 @@ void forget_hover_of_hidden_tabs(App& app) {
         }
         tab.treemap_hover.reset();
         tab.sunburst_hover.reset();
+        // Every frame: clearing an empty map would still wipe all its buckets.
         if (!tab.hover_states.empty()) {
             tab.hover_states.clear();
         }

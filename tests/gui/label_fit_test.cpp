@@ -8,9 +8,12 @@
 #include <string>
 
 #include "gui/treemap/cell_geometry.h"
+#include "support/repeated_text.h"
 
 namespace moss {
 namespace {
+
+using testing::repeated;
 
 float made_up_width(std::string_view text) {
     float width = 0.0f;
@@ -24,14 +27,6 @@ float made_up_width(std::string_view text) {
         i = next;
     }
     return width;
-}
-
-std::string repeat(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
 }
 
 TEST(FitLabel, CharacterRuleFirstThenDrawnWidth) {
@@ -90,11 +85,11 @@ TEST(CellLabels, WideNamesAreCutToTheCellsRoom) {
     const Case cases[] = {
         // 128-px cell: 120 px of room; the character budget (15) lets all through.
         {128, "report.pdf", false, K::NameAndSize, "report.pdf"},
-        {128, repeat("W", 8), true, K::NameAndSize, "WWWWW…"},  // 160 px whole
-        {128, repeat("Ш", 12) + ".txt", false, K::NameAndSize, "Ш…ШШ.txt"},
+        {128, repeated("W", 8), true, K::NameAndSize, "WWWWW…"},  // 160 px whole
+        {128, repeated("Ш", 12) + ".txt", false, K::NameAndSize, "Ш…ШШ.txt"},
         // 60-px cell (budget 6, 52 px of room): a cut that keeps fewer than 4 letters gives way
         // to the size alone.
-        {60, repeat("W", 20), true, K::SizeOnly, ""},
+        {60, repeated("W", 20), true, K::SizeOnly, ""},
         {60, "WWW", true, K::SizeOnly, ""},  // whole, yet 60 px: cut below 4 letters
         {60, "abc", true, K::NameAndSize, "abc"},
     };

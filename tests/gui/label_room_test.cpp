@@ -17,20 +17,14 @@
 #include "gui/treemap/draw_list_chain.h"
 #include "gui/treemap/treemap_paint.h"
 #include "gui/views.h"
+#include "support/repeated_text.h"
 #include "treemap_tree_support.h"
 
 namespace moss {
 namespace {
 
 using test::TreeMaker;
-
-std::string repeat(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
-}
+using testing::repeated;
 
 // A vertex of a glyph (text, not a fill) as drawn in the last frame.
 struct Glyph {
@@ -119,9 +113,9 @@ TEST_F(LabelRoom, WideNameDrawsNothingOutsideItsCell) {
         bool folder;
     };
     const Case cases[] = {
-        {repeat("Ш", 40) + ".txt", false},
-        {repeat("W", 60), true},
-        {repeat("W", 30), false},  // fits the character budget whole, yet not the cell
+        {repeated("Ш", 40) + ".txt", false},
+        {repeated("W", 60), true},
+        {repeated("W", 30), false},  // fits the character budget whole, yet not the cell
     };
     const Rect view{100, 100, 420, 300};
     for (const Case& c : cases) {
@@ -153,7 +147,7 @@ TEST_F(LabelRoom, NarrowHeaderTitleStopsBeforeItsSize) {
     TreeMaker t;
     const NodeIndex d = t.folder_between_fold_limits();
     use_tree(std::move(t));
-    tab().tree.set_name(d, repeat("Ш", 20));
+    tab().tree.set_name(d, repeated("Ш", 20));
     tab().expanded_dirs.insert(d);
     tab().expanded_others.insert(d);
     const Rect cell{10, 10, 96, 210};
@@ -202,8 +196,8 @@ TEST_F(LabelRoom, NarrowHeaderTitleStopsBeforeItsSize) {
 // A legend row: the name stops before its percent, which keeps its place.
 TEST_F(LabelRoom, LegendNameStopsBeforeItsPercent) {
     TreeMaker t;
-    t.file(t.folder(0, repeat("W", 40), 600), "inner", 600);
-    t.file(0, repeat("Ш", 40), 400);
+    t.file(t.folder(0, repeated("W", 40), 600), "inner", 600);
+    t.file(0, repeated("Ш", 40), 400);
     t.tree.set_size(0, 1000);
     t.tree.set_disk_size(0, 1000);
     use_tree(std::move(t));
@@ -243,7 +237,7 @@ TEST_F(LabelRoom, LegendNameStopsBeforeItsPercent) {
 // Eighteen wide letters are wider than the widest tab button (200 px): the title stops before the
 // close icon, whose square starts 24 px inside the button's right edge.
 TEST_F(LabelRoom, TabTitleStopsBeforeItsCloseIcon) {
-    tab().root_path = "/data/" + repeat("W", 18);
+    tab().root_path = "/data/" + repeated("W", 18);
     app_->tabs.emplace_back(now_);
     app_->tabs.back().root_path = "/data/next";
     app_->active_tab = 0;

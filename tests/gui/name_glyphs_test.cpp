@@ -202,6 +202,15 @@ GlyphBitmap square(int side, std::uint8_t alpha) {
     return bitmap;
 }
 
+// One glyph of `font` per bitmap, at code points of the private use area no face has.
+std::vector<NewGlyph> private_use_glyphs(ImFont* font, const std::vector<GlyphBitmap>& bitmaps) {
+    std::vector<NewGlyph> glyphs;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        glyphs.push_back({font, static_cast<char32_t>(0xE000 + i), &bitmaps[i]});
+    }
+    return glyphs;
+}
+
 TEST_F(NameGlyphsTest, AGrownTextureKeepsEveryGlyphUnderItsCoordinates) {
     unsigned char* rgba = nullptr;
     int width = 0;
@@ -215,10 +224,7 @@ TEST_F(NameGlyphsTest, AGrownTextureKeepsEveryGlyphUnderItsCoordinates) {
     AtlasGlyphs placer;
     placer.start_below(atlas_);
     const std::vector<GlyphBitmap> big(4, square(700, 200));
-    std::vector<NewGlyph> added;
-    for (std::size_t i = 0; i < big.size(); ++i) {
-        added.push_back({font, static_cast<char32_t>(0xE000 + i), &big[i]});
-    }
+    const std::vector<NewGlyph> added = private_use_glyphs(font, big);
     const TextureChange change = placer.add(atlas_, added);
     EXPECT_TRUE(change.grown);
     EXPECT_GT(atlas_.TexHeight, height);
@@ -249,10 +255,7 @@ TEST_F(NameGlyphsTest, TheTextureStopsGrowingAtItsLimit) {
     AtlasGlyphs placer;
     placer.start_below(atlas_);
     const std::vector<GlyphBitmap> big(40, square(1000, 90));
-    std::vector<NewGlyph> added;
-    for (std::size_t i = 0; i < big.size(); ++i) {
-        added.push_back({font, static_cast<char32_t>(0xE000 + i), &big[i]});
-    }
+    const std::vector<NewGlyph> added = private_use_glyphs(font, big);
     placer.add(atlas_, added);
     EXPECT_LE(
         static_cast<std::size_t>(atlas_.TexWidth) * static_cast<std::size_t>(atlas_.TexHeight) * 4,

@@ -55,6 +55,11 @@ TEST(CellGeometry, OutlinesByDepth) {
     EXPECT_EQ(depth_outline(7).width, 0.25f);
 }
 
+// Letters too narrow to matter: only the character rule cuts.
+float no_width(std::string_view) {
+    return 0.0f;
+}
+
 TEST(CellLabels, WhatFitsACell) {
     using K = CellLabel::Kind;
     struct Case {
@@ -78,15 +83,15 @@ TEST(CellLabels, WhatFitsACell) {
         {300, 300, "big", true, K::NameAndSize, "big", 13},
     };
     for (const Case& c : cases) {
-        const CellLabel label = plan_cell_label(c.w, c.h, c.name, c.folder, 1536);
+        const CellLabel label = plan_cell_label(c.w, c.h, c.name, c.folder, 1536, no_width);
         EXPECT_EQ(label.kind, c.kind) << c.w << "x" << c.h << " " << c.name;
         if (c.kind == K::NameAndSize) {
             EXPECT_EQ(label.name, c.label) << c.name;
         }
         EXPECT_EQ(label.font, c.font) << c.w;
     }
-    EXPECT_EQ(plan_cell_label(200, 100, "f", false, 1536).size, "1.50 KiB");
-    EXPECT_EQ(plan_cell_label(80, 100, "f", false, 1536).size, "2K");
+    EXPECT_EQ(plan_cell_label(200, 100, "f", false, 1536, no_width).size, "1.50 KiB");
+    EXPECT_EQ(plan_cell_label(80, 100, "f", false, 1536, no_width).size, "2K");
 }
 
 TEST(ScanOverlayText, ElapsedPathDotsAndWords) {

@@ -187,7 +187,7 @@ void fit_bar_to_room(HeaderContext& context, BreadcrumbBar& bar, float room) {
         return;
     }
     const std::size_t last = visible.back();
-    const bool root_apart = visible.size() == 2 && visible.front() != kOverflowEntry;
+    bool root_apart = visible.size() == 2 && visible.front() != kOverflowEntry;
     const std::size_t root = visible.front();
     // Pieces: the prefix, the root crumb when it stands apart from the current one, the current
     // crumb; each crumb keeps at least "…".
@@ -209,6 +209,7 @@ void fit_bar_to_room(HeaderContext& context, BreadcrumbBar& bar, float room) {
     if (allowed.back() < widths.back() && root_apart) {
         excess -= widths[1] + padding(root) + kChevronCost;
         visible.erase(visible.begin());
+        root_apart = false;
         widths.erase(widths.begin() + 1);
         least.erase(least.begin() + 1);
         allowed = give_way(widths, least, excess);
@@ -223,9 +224,8 @@ void fit_bar_to_room(HeaderContext& context, BreadcrumbBar& bar, float room) {
         // "…" alone tells nothing: the prefix goes.
         bar.prefix_label = cut == "…" ? std::string() : std::string(cut);
     }
-    const std::vector<std::size_t> crumbs = visible.size() == 2 && root_apart
-                                                ? std::vector<std::size_t>{root, last}
-                                                : std::vector<std::size_t>{last};
+    const std::vector<std::size_t> crumbs =
+        root_apart ? std::vector<std::size_t>{root, last} : std::vector<std::size_t>{last};
     for (std::size_t i = 0; i < crumbs.size(); ++i) {
         const std::size_t crumb = crumbs[i];
         if (allowed[i + 1] < widths[i + 1]) {

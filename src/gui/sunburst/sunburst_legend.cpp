@@ -43,17 +43,13 @@ ImU32 col(Color32 c) {
     return to_imgui(c);
 }
 
-ImFont* font_of(const FontSet* fonts, float size) {
-    return fonts != nullptr ? font_at(*fonts, size) : ImGui::GetFont();
-}
-
 void add_text(ImDrawList* list, const FontSet* fonts, float size, ImVec2 at, ImU32 color,
               std::string_view text) {
-    list->AddText(font_of(fonts, size), size, at, color, text.data(), text.data() + text.size());
+    list->AddText(font_at(fonts, size), size, at, color, text.data(), text.data() + text.size());
 }
 
 ImVec2 text_size(const FontSet* fonts, float size, std::string_view text) {
-    return font_of(fonts, size)
+    return font_at(fonts, size)
         ->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
@@ -218,10 +214,10 @@ void sunburst_legend(App& app, Rect view, Frame& frame, const LegendHandles& han
             const ImVec2 percent_extent = text_size(fonts, 11.0f, percent);
             const float percent_left = x1 - 14 - percent_extent.x;
             add_clipped_text(
-                draw, font_of(fonts, 11.0f), 11.0f, vec(percent_left, mid_y - percent_extent.y / 2),
+                draw, font_at(fonts, 11.0f), 11.0f, vec(percent_left, mid_y - percent_extent.y / 2),
                 col(palette.text_muted), percent, ImVec4(x0, row->min_y, x1, row->max_y));
             const float name_room = percent_left - kLegendNameGap - (x0 + 24);
-            ImFont* name_font = font_of(fonts, 12.0f);
+            ImFont* name_font = font_at(fonts, 12.0f);
             const std::string_view name =
                 fit_label(entry.name, list.name_chars, name_room, LabelCut::End,
                           measured_by(name_font, 12.0f), cut)

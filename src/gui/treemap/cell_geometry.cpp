@@ -51,10 +51,8 @@ float label_font_size(float width, float height) {
     return 13.0f;
 }
 
-namespace {
-
-CellLabel plan_label(float w, float h, std::string_view name, bool is_folder, std::uint64_t value,
-                     const TextWidth* measure) {
+CellLabel plan_cell_label(float w, float h, std::string_view name, bool is_folder,
+                          std::uint64_t value, const TextWidth& name_width) {
     CellLabel label;
     label.font = label_font_size(w, h);
     if (w > 40.0f && h > 20.0f) {
@@ -63,8 +61,7 @@ CellLabel plan_label(float w, float h, std::string_view name, bool is_folder, st
         const auto n = static_cast<std::int64_t>(std::floor((w - 8.0f) / 8.0f));
         const auto c = static_cast<std::int64_t>(utf8_char_count(name));
         if (n >= 4 && c <= n) {
-            const float width = measure != nullptr ? (*measure)(name) : 0.0f;
-            if (width <= room) {
+            if (const float width = name_width(name); width <= room) {
                 label.kind = CellLabel::Kind::NameAndSize;
                 label.name = std::string(name);
                 label.name_width = width;
@@ -76,37 +73,18 @@ CellLabel plan_label(float w, float h, std::string_view name, bool is_folder, st
         }
         const auto budget = static_cast<std::size_t>(std::min(n, c));
         std::string buffer;
-        std::string_view shown;
-        if (measure != nullptr) {
-            const FittedLabel fitted =
-                fit_label(name, budget, room, is_folder ? LabelCut::End : LabelCut::KeepExtension,
-                          *measure, buffer);
-            shown = fitted.text;
-            label.name_width = fitted.width;
-        } else {
-            shown = is_folder ? truncate_with_ellipsis(name, budget, buffer)
-                              : truncate_keep_extension(name, budget, buffer);
-        }
-        label.name = std::string(shown);
-        label.kind = count_chars_without_ellipsis(shown) < 4 ? CellLabel::Kind::SizeOnly
-                                                             : CellLabel::Kind::NameAndSize;
+        const FittedLabel fitted =
+            fit_label(name, budget, room, is_folder ? LabelCut::End : LabelCut::KeepExtension,
+                      name_width, buffer);
+        label.name = std::string(fitted.text);
+        label.name_width = fitted.width;
+        label.kind = count_chars_without_ellipsis(fitted.text) < 4 ? CellLabel::Kind::SizeOnly
+                                                                   : CellLabel::Kind::NameAndSize;
     } else if (w > 20.0f && h > 15.0f) {
         label.kind = CellLabel::Kind::CompactOnly;
         label.size = format_count_short(value);
     }
     return label;
-}
-
-}  // namespace
-
-CellLabel plan_cell_label(float w, float h, std::string_view name, bool is_folder,
-                          std::uint64_t value, const TextWidth& name_width) {
-    return plan_label(w, h, name, is_folder, value, &name_width);
-}
-
-CellLabel plan_cell_label(float w, float h, std::string_view name, bool is_folder,
-                          std::uint64_t value) {
-    return plan_label(w, h, name, is_folder, value, nullptr);
 }
 
 }  // namespace moss

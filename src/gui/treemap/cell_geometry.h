@@ -92,8 +92,5 @@ inline float cell_label_room(float width) {
 // further to the cell's label room, so that wide letters stay inside the cell.
 CellLabel plan_cell_label(float width, float height, std::string_view name, bool is_folder,
                           std::uint64_t value, const TextWidth& name_width);
-// By the character rule alone, as if every letter were narrow enough.
-CellLabel plan_cell_label(float width, float height, std::string_view name, bool is_folder,
-                          std::uint64_t value);
 
 }  // namespace moss

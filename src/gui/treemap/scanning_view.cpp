@@ -60,7 +60,7 @@ void paint_cell(ImDrawList* list, const TabState& tab, const FontSet* fonts, Nod
     const float w = r.width();
     const float h = r.height();
     if (w >= 40.0f && h >= 20.0f) {
-        ImFont* font = treemap_font(fonts, 12.0f);
+        ImFont* font = font_at(fonts, 12.0f);
         const ImVec4 clip(r.min_x, r.min_y, r.max_x, r.max_y);
         std::string line_buffer;
         const std::string_view name =
@@ -72,7 +72,7 @@ void paint_cell(ImDrawList* list, const TabState& tab, const FontSet* fonts, Nod
                          to_imgui(label_text_color(colour)), name, clip);
         if (h > 35.0f && w > 60.0f && node->is_dir()) {
             const std::string size = format_size(node_value(*node, tab.size_mode));
-            add_clipped_text(list, treemap_font(fonts, 10.0f), 10.0f,
+            add_clipped_text(list, font_at(fonts, 10.0f), 10.0f,
                              ImVec2(r.min_x + 4.0f, r.min_y + 17.0f),
                              to_imgui(label_size_color(colour)), size, clip);
         }
@@ -97,7 +97,7 @@ void paint_overlay(ImDrawList* list, const TabState& tab, const Translations& te
     const float cx = (r.min_x + r.max_x) / 2.0f;
     const float y = r.min_y + 0.15f * (r.max_y - r.min_y);
     auto line = [&](float size, std::uint8_t alpha, float dy, std::string_view text) {
-        text_centred(list, treemap_font(fonts, size), size, cx, y + dy, white(alpha), text);
+        text_centred(list, font_at(fonts, size), size, cx, y + dy, white(alpha), text);
     };
     line(24.0f, 255, 0.0f, texts.text(Slot::status_scanning));
     line(18.0f, 217, 22.0f, scanning_dots(ImGui::GetTime()));

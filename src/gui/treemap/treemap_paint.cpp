@@ -81,8 +81,8 @@ void header_texts(TreemapPainter& p, ImDrawList* list, Rect r, Color32 colour,
     if (!(r.width() > 60.0f)) {
         return;
     }
-    ImFont* title_font = treemap_font(p.fonts, 11.0f);
-    ImFont* size_font = treemap_font(p.fonts, 10.0f);
+    ImFont* title_font = font_at(p.fonts, 11.0f);
+    ImFont* size_font = font_at(p.fonts, 10.0f);
     const Rect strip{r.min_x + 4.0f, r.min_y, r.max_x - 4.0f, r.min_y + kHeaderHeight};
     const float w =
         size_font->CalcTextSizeA(10.0f, FLT_MAX, 0.0f, size.data(), size.data() + size.size()).x;
@@ -121,7 +121,7 @@ void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour
     if (!(w > 20.0f && h > 15.0f)) {
         return;  // too small for any text
     }
-    ImFont* name_font = treemap_font(p.fonts, 12.0f);
+    ImFont* name_font = font_at(p.fonts, 12.0f);
     const std::string_view name = without_controls(node.name(), p.line_buffer);
     const CellLabel label = plan_cell_label(w, h, name, node.is_dir(), node_value(node, size_mode),
                                             measured_by(name_font, 12.0f));
@@ -134,14 +134,14 @@ void plain_labels(TreemapPainter& p, ImDrawList* list, Rect cell, Color32 colour
             return;
         case CellLabel::Kind::SizeOnly:
         case CellLabel::Kind::CompactOnly:
-            text_centred(list, treemap_font(p.fonts, label.font), label.font, cx, cy, t, label.size,
+            text_centred(list, font_at(p.fonts, label.font), label.font, cx, cy, t, label.size,
                          &clip);
             return;
         case CellLabel::Kind::NameAndSize: {
             const float top = cy - (label.font + 18.0f) / 2.0f;
             add_clipped_text(list, name_font, 12.0f, v2(cx - label.name_width / 2.0f, top),
                              to_imgui(t), label.name, clip);
-            text_top_centre(list, treemap_font(p.fonts, label.font), label.font, cx, top + 16.0f,
+            text_top_centre(list, font_at(p.fonts, label.font), label.font, cx, top + 16.0f,
                             label_size_color(colour), label.size, &clip);
             return;
         }
@@ -186,13 +186,6 @@ void stroke_rect(ImDrawList* list, Rect r, Color32 color, float width, bool insi
     } else {
         list->AddRect(min, max, col, rounding, 0, stroke);
     }
-}
-
-ImFont* treemap_font(const FontSet* fonts, float size, bool bold) {
-    if (fonts != nullptr && !fonts->entries.empty()) {
-        return font_at(*fonts, size, bold);
-    }
-    return ImGui::GetFont();
 }
 
 void text_top_centre(ImDrawList* list, ImFont* font, float size, float cx, float top, Color32 color,
@@ -350,16 +343,16 @@ void paint_other_block(TreemapPainter& p, Rect rect, std::uint64_t depth, NodeIn
     const ImVec4 clip = clip_of(rect);
     if (w > 50.0f && h > 20.0f) {
         const float top = cy - (f + 31.0f) / 2.0f;
-        text_top_centre(list, treemap_font(p.fonts, 11.0f), 11.0f, cx, top, t, "Прочее", &clip);
-        text_top_centre(list, treemap_font(p.fonts, 10.0f), 10.0f, cx, top + 15.0f, u,
+        text_top_centre(list, font_at(p.fonts, 11.0f), 11.0f, cx, top, t, "Прочее", &clip);
+        text_top_centre(list, font_at(p.fonts, 10.0f), 10.0f, cx, top + 15.0f, u,
                         fill_placeholder("{} файлов", count), &clip);
-        text_top_centre(list, treemap_font(p.fonts, f), f, cx, top + 29.0f, u, size, &clip);
+        text_top_centre(list, font_at(p.fonts, f), f, cx, top + 29.0f, u, size, &clip);
     } else if (w > 20.0f && h > 15.0f) {
-        text_centred(list, treemap_font(p.fonts, f), f, cx, cy, u, size, &clip);
+        text_centred(list, font_at(p.fonts, f), f, cx, cy, u, size, &clip);
     }
     if (w > 30.0f && h > 30.0f) {
-        text_centred(list, treemap_font(p.fonts, 10.0f), 10.0f, rect.max_x - 8.0f,
-                     rect.max_y - 8.0f, kOtherHint, "+");
+        text_centred(list, font_at(p.fonts, 10.0f), 10.0f, rect.max_x - 8.0f, rect.max_y - 8.0f,
+                     kOtherHint, "+");
     }
 }
 

@@ -72,7 +72,4 @@ void text_top_centre(ImDrawList* list, ImFont* font, float size, float cx, float
 void text_centred(ImDrawList* list, ImFont* font, float size, float cx, float cy, Color32 color,
                   std::string_view text, const ImVec4* clip = nullptr);
 
-// The face for a size, or the toolkit's current one when no fonts were built.
-ImFont* treemap_font(const FontSet* fonts, float size, bool bold = false);
-
 }  // namespace moss

@@ -56,9 +56,9 @@ void treemap_node_tooltip(const TooltipContext& c, float max_width, bool is_fold
                           NodeState::Kind state, std::string_view error_message) {
     begin(max_width);
     const Translations& t = c.texts;
-    icon_line(c, treemap_font(c.fonts, 14.0f), 14.0f, kKindColor,
+    icon_line(c, font_at(c.fonts, 14.0f), 14.0f, kKindColor,
               t.text(is_folder ? Slot::kind_folder : Slot::kind_file));
-    ImGui::PushFont(treemap_font(c.fonts, kDefaultFontSize, true));
+    ImGui::PushFont(font_at(c.fonts, kDefaultFontSize, true));
     text_line(name);
     ImGui::PopFont();
     ImGui::Dummy(ImVec2(0, 4));
@@ -92,7 +92,7 @@ void other_block_tooltip(const TooltipContext& c, float max_width, std::uint64_t
     first += ' ';
     first += t.text(Slot::files_label);
     first += ')';
-    ImFont* bold = treemap_font(c.fonts, kDefaultFontSize, true);
+    ImFont* bold = font_at(c.fonts, kDefaultFontSize, true);
     const ImVec4 text = ImGui::GetStyleColorVec4(ImGuiCol_Text);
     const Color32 text_color = Color32::from_rgba_unmultiplied(
         static_cast<std::uint8_t>(text.x * 255.0f), static_cast<std::uint8_t>(text.y * 255.0f),

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace moss {
 
@@ -38,12 +40,21 @@ using FontSetPtr = std::unique_ptr<FcFontSet, FcRelease<FcFontSetDestroy>>;
 using ConfigPtr = std::unique_ptr<FcConfig, FcRelease<FcConfigDestroy>>;
 using CharSetPtr = std::unique_ptr<FcCharSet, FcRelease<FcCharSetDestroy>>;
 
-// stb_truetype reads TrueType and OpenType outlines only.
-bool readable_outline_file(std::string path) {
+// The file's name in lower case ends with one of `extensions`.
+bool has_extension(std::string path, std::initializer_list<std::string_view> extensions) {
     std::transform(path.begin(), path.end(), path.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".ttc") ||
-           path.ends_with(".otc");
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&path](std::string_view extension) { return path.ends_with(extension); });
+}
+
+// stb_truetype reads TrueType and OpenType outlines only: single faces, and collections where a
+// face's number is known.
+bool single_face_outline_file(const std::string& path) {
+    return has_extension(path, {".ttf", ".otf"});
+}
+bool readable_outline_file(const std::string& path) {
+    return has_extension(path, {".ttf", ".otf", ".ttc", ".otc"});
 }
 
 }  // namespace
@@ -103,38 +114,34 @@ std::vector<CoveringFont> fonts_covering(std::span<const char32_t> chars) {
 }
 
 std::optional<std::string> find_sans_font(bool bold) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
+    ConfigPtr config(FcInitLoadConfigAndFonts());
+    PatternPtr pattern(FcPatternCreate());
+    CharSetPtr chars(FcCharSetCreate());
+    if (!config || !pattern || !chars) {
         return std::nullopt;
     }
-    std::optional<std::string> result;
-    PatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcCharSet* chars = FcCharSetCreate();
     for (FcChar32 c : kRequiredChars) {
-        FcCharSetAddChar(chars, c);
+        FcCharSetAddChar(chars.get(), c);
     }
-    FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars);
-    FcCharSetDestroy(chars);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult match_result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(config, pattern.get(), &match_result));
+    PatternPtr match(FcFontMatch(config.get(), pattern.get(), &match_result));
     FcChar8* file = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch &&
         file != nullptr) {
-        const std::string path(reinterpret_cast<const char*>(file));
-        // stb_truetype reads TrueType and OpenType outlines only.
-        if (path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".TTF") ||
-            path.ends_with(".OTF")) {
-            result = path;
+        // The interface's faces are baked from face 0 of their file.
+        std::string path(reinterpret_cast<const char*>(file));
+        if (single_face_outline_file(path)) {
+            return path;
         }
     }
-    FcConfigDestroy(config);
-    return result;
+    return std::nullopt;
 }
 
 }  // namespace moss
