@@ -71,5 +71,54 @@ TEST(LogicalKey, LayoutLettersDecideElseThePlaceDoes) {
     }
 }
 
+// The toolkit's text fields read Ctrl+A, C, V, X, Y and Z by key code: each letter must be the
+// key that carries it on the layout, with no second key taking its code.
+TEST(ToolkitKeyCode, LettersAreWhereTheLayoutPutsThem) {
+    struct CodeCase {
+        const char* layout;
+        std::string character;
+        int key_code;
+        int expected;
+    };
+    const CodeCase cases[] = {
+        {"us", "a", GLFW_KEY_A, GLFW_KEY_A},
+        {"us", "A", GLFW_KEY_A, GLFW_KEY_A},
+        {"us", "", GLFW_KEY_ESCAPE, GLFW_KEY_ESCAPE},
+        {"us", "", GLFW_KEY_LEFT_CONTROL, GLFW_KEY_LEFT_CONTROL},
+        {"us", "1", GLFW_KEY_1, GLFW_KEY_1},
+        // AZERTY: A and Q, Z and W swap places; the number row keeps its places.
+        {"fr", "a", GLFW_KEY_Q, GLFW_KEY_A},
+        {"fr", "q", GLFW_KEY_A, GLFW_KEY_Q},
+        {"fr", "z", GLFW_KEY_W, GLFW_KEY_Z},
+        {"fr", "w", GLFW_KEY_Z, GLFW_KEY_W},
+        {"fr", "&", GLFW_KEY_1, GLFW_KEY_1},
+        // Dvorak: C, V, X and Z sit elsewhere; the punctuation on Z's US place is no Z.
+        {"dvorak", "c", GLFW_KEY_I, GLFW_KEY_C},
+        {"dvorak", "j", GLFW_KEY_C, GLFW_KEY_J},
+        {"dvorak", "x", GLFW_KEY_B, GLFW_KEY_X},
+        {"dvorak", "z", GLFW_KEY_SLASH, GLFW_KEY_Z},
+        {"dvorak", ";", GLFW_KEY_Z, -1},
+        {"dvorak", "[", GLFW_KEY_MINUS, GLFW_KEY_MINUS},
+        // Russian: the places, as Ctrl+A and Ctrl+C are pressed there.
+        {"ru", "ф", GLFW_KEY_A, GLFW_KEY_A},
+        {"ru", "с", GLFW_KEY_C, GLFW_KEY_C},
+    };
+    for (const CodeCase& c : cases) {
+        EXPECT_EQ(toolkit_key_code(c.character, c.key_code), c.expected)
+            << c.layout << ": '" << c.character << "' on key " << c.key_code;
+    }
+}
+
+TEST(HeldKeyCodes, AKeyIsLetGoUnderTheCodeItWasPressedAs) {
+    HeldKeyCodes held;
+    // AZERTY's A pressed, the layout switched to US before its release.
+    EXPECT_EQ(held.press(24, GLFW_KEY_A), GLFW_KEY_A);
+    EXPECT_EQ(held.repeat(24, GLFW_KEY_Q), GLFW_KEY_A);
+    EXPECT_EQ(held.release(24, GLFW_KEY_Q), GLFW_KEY_A);
+    // Forgotten once let go; a release never seen pressed keeps the layout's code.
+    EXPECT_EQ(held.release(24, GLFW_KEY_Q), GLFW_KEY_Q);
+    EXPECT_EQ(held.repeat(38, GLFW_KEY_A), GLFW_KEY_A);
+}
+
 }  // namespace
 }  // namespace moss

@@ -341,5 +341,56 @@ TEST_F(InstantInput, ShortcutsFollowTheFrenchLayout) {
     EXPECT_TRUE(eventually([&] { return pixel(window, kSecondTabX, kTabY) == kStrip; }));
 }
 
+// A text field's Ctrl+A and Ctrl+X are the keys that carry A and X on the layout: AZERTY's A sits
+// where US keyboards have Q, Dvorak's X where they have B.
+TEST_F(InstantInput, TextFieldChordsFollowTheLayout) {
+    // The rename dialog of the list's first row, its whole name selected.
+    const auto open_rename = [&](unsigned long window) {
+        click_at(window, 400, 160, 3);
+        if (!eventually([&] { return context_menu_shown_at(window, 400, 160); })) {
+            return false;
+        }
+        click_at(window, 460, 253);
+        return eventually([&] { return pixel(window, 300, 204) != pixel(window, 300, 120); });
+    };
+    const auto renamed_to = [&](const char* from, const char* to) {
+        return eventually([&] {
+            return std::filesystem::is_directory(data_.path() / to) &&
+                   !std::filesystem::exists(data_.path() / from);
+        });
+    };
+    {
+        const KeyboardLayout french("fr");
+        ASSERT_TRUE(french.active());
+        const unsigned long window = start_on_list("beta/b.txt");
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(open_rename(window));
+        // The caret to the end, then Ctrl+A: the name typed replaces the whole old one.
+        run("xdotool key End ctrl+a type renamed");
+        run("xdotool key Return");
+        EXPECT_TRUE(renamed_to("alpha", "renamed")) << program_->read_stderr();
+    }
+    {
+        const KeyboardLayout dvorak("dvorak");
+        ASSERT_TRUE(dvorak.active());
+        const unsigned long window = start({data_.path().string()});
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(eventually([&] {
+            click_at(window, 679, 67);
+            return pixel(window, 100, 186) == 0xEC4899u;
+        }));
+        ASSERT_TRUE(open_rename(window));
+        run("xdotool key ctrl+x");
+        std::string copied;
+        EXPECT_TRUE(eventually([&] {
+            copied = clipboard_text();
+            return copied == "renamed";
+        })) << copied;
+        run("xdotool type cut");
+        run("xdotool key Return");
+        EXPECT_TRUE(renamed_to("renamed", "cut")) << program_->read_stderr();
+    }
+}
+
 }  // namespace
 }  // namespace moss::screen

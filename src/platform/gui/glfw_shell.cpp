@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/gui/keep_libraries.h"
 #include "platform/gui/logical_key.h"
@@ -121,17 +122,21 @@ Bool note_drag_message(Display*, XEvent* event, XPointer data) {
 }  // namespace
 
 void GlfwShell::record_key(int key, int scancode, int action, int mods) {
+    const char* name = glfwGetKeyName(key, scancode);
+    const std::string_view layout_character = name != nullptr ? name : "";
     KeyChanged event;
-    event.key = key;
     event.action = action == GLFW_RELEASE  ? KeyAction::Release
                    : action == GLFW_REPEAT ? KeyAction::Repeat
                                            : KeyAction::Press;
+    const int code = toolkit_key_code(layout_character, key);
+    event.key = event.action == KeyAction::Press    ? held_codes_.press(scancode, code)
+                : event.action == KeyAction::Repeat ? held_codes_.repeat(scancode, code)
+                                                    : held_codes_.release(scancode, code);
     // Left and right Shift, Ctrl, Alt and Super.
     event.modifier = key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER;
     if (event.action != KeyAction::Release) {
-        const char* name = glfwGetKeyName(key, scancode);
-        event.press = KeyPress{logical_key(name != nullptr ? name : "", key),
-                               (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0};
+        event.press = KeyPress{logical_key(layout_character, key), (mods & GLFW_MOD_CONTROL) != 0,
+                               (mods & GLFW_MOD_SHIFT) != 0};
     }
     queue_.push(event);
 }

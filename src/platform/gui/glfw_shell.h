@@ -13,6 +13,7 @@
 #include "gui/frame.h"
 #include "gui/image.h"
 #include "platform/gui/input_queue.h"
+#include "platform/gui/logical_key.h"
 #include "platform/gui/wake_signal.h"
 #include "util/result.h"
 
@@ -111,7 +112,8 @@ class GlfwShell {
     bool backends_ready_ = false;
     ShellInput input_;
     InputQueue queue_;
-    FrameInput frame_input_;  // taken by take_input, given to the toolkit by begin_frame
+    HeldKeyCodes held_codes_;  // the code each held key went to the toolkit as
+    FrameInput frame_input_;   // taken by take_input, given to the toolkit by begin_frame
     // X11 window and the XdndEnter, XdndLeave and XdndDrop atoms; zero without X11.
     unsigned long x11_window_ = 0;
     unsigned long xdnd_atoms_[3] = {};
