@@ -104,11 +104,8 @@ TEST_F(FieldsOnScreen, ARenameStartsAfreshAndKeysInFieldsStayInTheFolder) {
     click_at(*window, kRowX, kFirstRowY, 3);
     ASSERT_TRUE(eventually([&] { return context_menu_shown_at(*window, kRowX, kFirstRowY); }));
     click_at(*window, kMenuTextX, kFirstRowY + kCopyRow);
-    std::string copied;
-    EXPECT_TRUE(eventually([&] {
-        copied = clipboard_text();
-        return copied == (deep / "alphafolder").string();
-    })) << copied;
+    const std::string alpha = (deep / "alphafolder").string();
+    EXPECT_EQ(clipboard_text_once(alpha), alpha);
 }
 
 }  // namespace

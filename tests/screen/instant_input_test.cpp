@@ -98,11 +98,7 @@ class InstantInput : public OnScreen {
     // Clicks the open menu's Copy Path row, its corner at (x, y): the clipboard then holds `path`.
     void expect_copy_path(unsigned long window, int x, int y, const std::filesystem::path& path) {
         click_at(window, x + 60, y + 18);
-        std::string copied;
-        EXPECT_TRUE(eventually([&] {
-            copied = clipboard_text();
-            return copied == path.string();
-        })) << copied;
+        EXPECT_EQ(clipboard_text_once(path.string()), path.string());
     }
 
     std::unique_ptr<Program> program_;
@@ -381,11 +377,7 @@ TEST_F(InstantInput, TextFieldChordsFollowTheLayout) {
         }));
         ASSERT_TRUE(open_rename(window));
         run("xdotool key ctrl+x");
-        std::string copied;
-        EXPECT_TRUE(eventually([&] {
-            copied = clipboard_text();
-            return copied == "renamed";
-        })) << copied;
+        EXPECT_EQ(clipboard_text_once("renamed"), "renamed");
         run("xdotool type cut");
         run("xdotool key Return");
         EXPECT_TRUE(renamed_to("renamed", "cut")) << program_->read_stderr();

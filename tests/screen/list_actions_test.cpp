@@ -47,11 +47,8 @@ TEST_F(ListActionsOnScreen, DeleteMovesARowToTheTrashAndCopyPathReachesTheClipbo
     click_at(*window, kRowX, kRowY, 3);
     ASSERT_TRUE(eventually([&] { return context_menu_shown_at(*window, kRowX, kRowY); }));
     click_at(*window, kMenuTextX, kCopyRowY);
-    std::string copied;
-    EXPECT_TRUE(eventually([&] {
-        copied = clipboard_text();
-        return copied == (scan / "beta").string();
-    })) << copied;
+    const std::string beta = (scan / "beta").string();
+    EXPECT_EQ(clipboard_text_once(beta), beta);
 }
 
 }  // namespace

@@ -224,6 +224,15 @@ std::string clipboard_text() {
     return text;
 }
 
+std::string clipboard_text_once(const std::string& expected) {
+    std::string copied;
+    eventually([&] {
+        copied = clipboard_text();
+        return copied == expected;
+    });
+    return copied;
+}
+
 bool send_keys(unsigned long window, const std::string& keys) {
     const std::string command =
         "xdotool key --window " + std::to_string(window) + " " + keys + " && echo sent";

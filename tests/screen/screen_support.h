@@ -95,6 +95,8 @@ void move_pointer(unsigned long window, int x, int y);
 
 // The clipboard's text as another program on the display sees it.
 std::string clipboard_text();
+// The same once it is `expected`; else what it holds when the wait ends.
+std::string clipboard_text_once(const std::string& expected);
 
 // Sets the display's keyboard layout while it lives, then "us" again. It keeps a connection of its
 // own open meanwhile: an X server that loses its last client resets, and its layout with it.
