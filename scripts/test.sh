@@ -11,10 +11,19 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # Window tests start virtual displays of their own: none reaches the desktop this runs in.
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 
+# ctest, then how many tests skipped themselves: ctest names them at the end but gives no count.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" | tee "$log"
+  echo "-- tests skipped: $(grep -c ' (Skipped)$' "$log" || true)"
+  rm -f "$log"
+}
+
 echo "== release build"
 cmake --preset release
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs" --timeout 600
+run_ctest --test-dir build/release -j "$jobs" --timeout 600
 
 echo "== address and undefined-behaviour sanitizers"
 cmake --preset asan
@@ -22,13 +31,13 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --timeout 900
+  run_ctest --test-dir build/asan -j "$jobs" --timeout 900
 
 echo "== thread sanitizer (scanner and tree)"
 cmake --preset tsan
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build/tsan -j "$jobs" --timeout 900 -L 'scanner|tree'
+  run_ctest --test-dir build/tsan -j "$jobs" --timeout 900 -L 'scanner|tree'
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzers (bounded time)"

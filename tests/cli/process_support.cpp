@@ -69,7 +69,8 @@ std::uint64_t allocated_bytes(const std::filesystem::path& path) {
 
 std::optional<ProgramRun> run_program(const std::vector<std::string>& args,
                                       const RunOptions& options) {
-    std::vector<std::string> argv_texts{executable_path()};
+    std::vector<std::string> argv_texts{options.copy ? options.copy->program.native()
+                                                     : executable_path()};
     argv_texts.insert(argv_texts.end(), args.begin(), args.end());
     std::vector<std::string> env_texts = child_environment(options);
     std::vector<char*> argv = pointers(argv_texts);
@@ -160,11 +161,23 @@ ProgramRun run_checked(const std::vector<std::string>& args, const RunOptions& o
 std::optional<RunOptions> permission_respecting_options(const std::filesystem::path& folder) {
     if (!is_root())
         return RunOptions{};
-    if (!reachable_by_nobody(folder) || !reachable_by_nobody(executable_path())) {
+    if (!reachable_by_nobody(folder)) {
         return std::nullopt;
     }
+    auto copy_folder = std::make_shared<const TempDir>(TempDir::Access::others_may_enter);
+    if (!reachable_by_nobody(copy_folder->path())) {
+        return std::nullopt;
+    }
+    const std::filesystem::path program =
+        copy_folder->path() / std::filesystem::path(executable_path()).filename();
+    std::error_code failed;
+    std::filesystem::copy_file(executable_path(), program, failed);
+    EXPECT_FALSE(failed) << "copying the executable: " << failed.message();
+    std::filesystem::permissions(program, std::filesystem::perms(0755), failed);
+    EXPECT_FALSE(failed) << "opening the copy to others: " << failed.message();
     RunOptions options;
     options.as_nobody = true;
+    options.copy = ReachableCopy{std::move(copy_folder), program};
     return options;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -691,37 +692,30 @@ TEST_F(AppActions, EachRenameStartsAfreshWithTheWholeNameSelected) {
     EXPECT_FALSE(fs::exists(folder / "big"));
 }
 
-// The bounding box of the vertices painted in `color` in the window's first content row: the
-// window's own border is left out, and so is everything below the topmost such row.
-std::optional<ImRect> first_row_box(const char* window_name, ImU32 color) {
+// The top of the caret of the text field being edited: the toolkit hands it to the system's input
+// method every frame.
+ImVec2 caret_top() {
+    return GImGui->PlatformImePos;
+}
+
+// The bounding box of the vertices painted in `color` in the named window on the row of the text
+// field being edited, found through its caret: the window's own border and the buttons below lie
+// further than a frame's height from it, whichever way the toolkit draws a line.
+std::optional<ImRect> edited_field_box(const char* window_name, ImU32 color) {
     const ImGuiWindow* window = ImGui::FindWindowByName(window_name);
     if (window == nullptr) {
         return std::nullopt;
     }
-    // The border's rounded corners lie up to the rounding inside the window's rectangle.
-    ImRect outer = window->Rect();
-    outer.Expand(-(window->WindowRounding + 2));
-    std::vector<ImVec2> inside;
-    for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
-        if (vertex.col == color && outer.Contains(vertex.pos)) {
-            inside.push_back(vertex.pos);
-        }
-    }
-    if (inside.empty()) {
-        return std::nullopt;
-    }
-    float top = inside.front().y;
-    for (const ImVec2 p : inside) {
-        top = std::min(top, p.y);
-    }
+    const float middle = caret_top().y + ImGui::GetFontSize() / 2;
     std::optional<ImRect> box;
-    for (const ImVec2 p : inside) {
-        if (p.y <= top + ImGui::GetFrameHeight() + 2) {
-            if (box) {
-                box->Add(p);
-            } else {
-                box = ImRect(p, p);
-            }
+    for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
+        if (vertex.col != color || std::abs(vertex.pos.y - middle) > ImGui::GetFrameHeight()) {
+            continue;
+        }
+        if (box) {
+            box->Add(vertex.pos);
+        } else {
+            box = ImRect(vertex.pos, vertex.pos);
         }
     }
     return box;
@@ -729,19 +723,27 @@ std::optional<ImRect> first_row_box(const char* window_name, ImU32 color) {
 
 TEST_F(AppActions, TheRenameFieldIsOutlinedInTheThemesBorderColour) {
     scan_folder();
-    for (const bool dark : {true, false}) {
-        const Palette palette = Palette::for_theme(dark);
-        apply_palette(palette, dark, ImGui::GetStyle(), app->installed_palette);
-        app->active().rename = RenameState{node_named("small"), "small"};
-        frame();
-        frame();
-        const std::optional<ImRect> outline =
-            first_row_box(kRenameWindow, to_imgui(palette.border));
-        ASSERT_TRUE(outline.has_value()) << dark;
-        EXPECT_NEAR(outline->GetWidth(), kRenameFieldWidth, 3.0f) << dark;
-        EXPECT_NEAR(outline->GetHeight(), ImGui::GetFrameHeight(), 3.0f) << dark;
-        app->active().rename.reset();
-        frame();
+    // A 1-px line is drawn from a texture or as triangles, depending on the toolkit's set-up;
+    // the window's border then lies at other distances from its edge.
+    for (const bool textured_lines : {true, false}) {
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "dark " << dark << ", textured lines " << textured_lines);
+            const Palette palette = Palette::for_theme(dark);
+            apply_palette(palette, dark, ImGui::GetStyle(), app->installed_palette);
+            ImGui::GetStyle().AntiAliasedLinesUseTex = textured_lines;
+            app->active().rename = RenameState{node_named("small"), "small"};
+            frame();
+            frame();
+            const std::optional<ImRect> outline =
+                edited_field_box(kRenameWindow, to_imgui(palette.border));
+            ASSERT_TRUE(outline.has_value());
+            EXPECT_TRUE(outline->Contains(caret_top()));
+            EXPECT_NEAR(outline->GetWidth(), kRenameFieldWidth, 3.0f);
+            EXPECT_NEAR(outline->GetHeight(), ImGui::GetFrameHeight(), 3.0f);
+            app->active().rename.reset();
+            frame();
+        }
     }
 }
 
