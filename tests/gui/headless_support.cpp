@@ -46,6 +46,22 @@ Frame HeadlessFrames::run_frame(double time, ImVec2 mouse, bool down,
     return frame;
 }
 
+bool glyph_vertex(const ImDrawVert& vertex) {
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    const ImVec2 white = atlas.TexUvWhitePixel;
+    if (vertex.uv.x == white.x && vertex.uv.y == white.y) {
+        return false;
+    }
+    if (atlas.PackIdLines < 0 || atlas.PackIdLines >= atlas.CustomRects.Size) {
+        return true;
+    }
+    const ImFontAtlasCustomRect& lines = atlas.CustomRects[atlas.PackIdLines];
+    const ImVec2 texel(vertex.uv.x * static_cast<float>(atlas.TexWidth),
+                       vertex.uv.y * static_cast<float>(atlas.TexHeight));
+    return !(texel.x >= lines.X && texel.x <= lines.X + lines.Width && texel.y >= lines.Y &&
+             texel.y <= lines.Y + lines.Height);
+}
+
 std::vector<DrawnImage> HeadlessFrames::drawn_images() const {
     std::vector<DrawnImage> images;
     const ImDrawData* data = ImGui::GetDrawData();

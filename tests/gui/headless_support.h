@@ -16,6 +16,10 @@
 
 namespace moss::testing {
 
+// True when the vertex samples a glyph of the font atlas: neither its white texel (fills) nor
+// its baked line strips, which the toolkit uses for thin lines only where its set-up lets it.
+bool glyph_vertex(const ImDrawVert& vertex);
+
 // One textured quad as drawn: its texture and the alpha of its tint.
 struct DrawnImage {
     ImTextureID texture;

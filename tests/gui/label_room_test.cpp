@@ -33,7 +33,6 @@ struct Glyph {
 };
 
 std::vector<Glyph> glyphs(const ImDrawList& list) {
-    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     std::vector<Glyph> out;
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
         if (cmd.TextureId != ImGui::GetIO().Fonts->TexID || cmd.UserCallback != nullptr) {
@@ -43,7 +42,7 @@ std::vector<Glyph> glyphs(const ImDrawList& list) {
             const ImDrawVert& v =
                 list.VtxBuffer[static_cast<int>(cmd.VtxOffset) +
                                list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)]];
-            if (v.uv.x != white.x || v.uv.y != white.y) {
+            if (testing::glyph_vertex(v)) {
                 out.push_back(Glyph{v.pos, v.col});
             }
         }

@@ -370,13 +370,11 @@ TEST_F(Panels, NarrowHeaderKeepsThePathLeftOfItsControls) {
     const Palette palette = current_palette(app_->installed_palette);
     const ImU32 path_colors[] = {to_imgui(palette.text), to_imgui(palette.accent),
                                  to_imgui(palette.text_muted)};
-    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     float path_right = 0;
     int path_vertices = 0;
     for (const ImDrawVert& v : header->DrawList->VtxBuffer) {
-        const bool glyph = v.uv.x != white.x || v.uv.y != white.y;
-        if (glyph && std::find(std::begin(path_colors), std::end(path_colors), v.col) !=
-                         std::end(path_colors)) {
+        if (testing::glyph_vertex(v) && std::find(std::begin(path_colors), std::end(path_colors),
+                                                  v.col) != std::end(path_colors)) {
             path_right = std::max(path_right, v.pos.x);
             ++path_vertices;
         }

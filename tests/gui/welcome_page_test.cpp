@@ -106,7 +106,6 @@ TEST_F(WelcomePageFrames, RecentCardTitlesStayOnOneLineLeftOfTheSize) {
     entries_ = {wide, broken};
     page_frame(ImVec2(-1, -1), false);
     const Palette palette = current_palette(app_->installed_palette);
-    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     struct Line {
         float min_x = 1e9f, max_x = -1e9f, min_y = 1e9f, max_y = -1e9f;
         void add(ImVec2 p) {
@@ -122,7 +121,7 @@ TEST_F(WelcomePageFrames, RecentCardTitlesStayOnOneLineLeftOfTheSize) {
     const ImDrawData* data = ImGui::GetDrawData();
     for (int l = 0; l < data->CmdListsCount; ++l) {
         for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-            if (v.uv.x == white.x && v.uv.y == white.y) {
+            if (!testing::glyph_vertex(v)) {
                 continue;
             }
             const bool size = v.col == to_imgui(palette.text_secondary) && v.pos.x > 600;
