@@ -283,6 +283,14 @@ TEST_F(NameGlyphsTest, TheTextureStopsGrowingAtItsLimit) {
     EXPECT_LT(placed, 40);
     // Left out: still drawn as the replacement character.
     EXPECT_EQ(font->FindGlyph(0xE000 + 39), font->FallbackGlyph);
+
+    // Full: even a small glyph that might fit beside the last ones is not placed, so that nothing
+    // more is rasterised for it.
+    EXPECT_TRUE(placer.full());
+    const GlyphBitmap small = square(4, 90);
+    const NewGlyph more[] = {{font, 0xE100, &small}};
+    EXPECT_FALSE(placer.add(atlas_, more).any());
+    EXPECT_EQ(font->FindGlyphNoFallback(0xE100), nullptr);
 }
 
 TEST(GlyphNeeds, ReportsEachCharacterBeyondBasicLatinOnce) {
