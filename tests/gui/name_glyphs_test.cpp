@@ -58,7 +58,7 @@ std::vector<std::uint8_t> texels(const ImFontAtlas& atlas, const ImFontGlyph& gl
 }
 
 // The same box on the same baseline, the same advance, and the same shape: the rasterisers differ
-// where the builder's draws a curve as straight pieces, up to a third of a texel inside it.
+// where the builder's draws a curve as short straight lines, up to a third of a texel inside it.
 void expect_same_glyph(const ImFontAtlas& ours_atlas, const ImFontGlyph& ours,
                        const ImFontAtlas& reference_atlas, const ImFontGlyph& reference) {
     EXPECT_FLOAT_EQ(ours.X0, reference.X0);
