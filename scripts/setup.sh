@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libconcurrentqueue-dev
   libimgui-dev libglfw3-dev libgl-dev libx11-dev libxrandr-dev
-  librsvg2-dev libcairo2-dev libglib2.0-dev libfontconfig-dev fonts-dejavu-core
+  librsvg2-dev libcairo2-dev libglib2.0-dev libfontconfig-dev libfreetype-dev fontconfig
+  fonts-dejavu-core
   # A small CJK face: the tests draw names from a face fontconfig finds beside the main one.
   fonts-droid-fallback
   xvfb xdotool x11-utils x11-apps imagemagick

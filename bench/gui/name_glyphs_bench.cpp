@@ -7,7 +7,11 @@
 // - a whole frame (list view and treemap) before the glyphs were added (every CJK name drawn as
 //   U+FFFD) and after, as `frame_ratio` = ms per frame ÷ 16 ms;
 // - gathering the characters of 50,000 new names, a frame's share of a fast scan, ASCII and
-//   Cyrillic, as `frame_ratio`.
+//   Cyrillic, as `frame_ratio`;
+// - adding the glyphs of 5,000 and of 40,000 distinct characters from U+3400 on (the second fills
+//   the font texture to its cap), and of 5,000 more once it is full: time, the rise of the
+//   process's peak resident memory during the step (`peak_rise_mb`) and what it keeps after it
+//   (`kept_mb`). Read 40,000 against 5,000 from the same run.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -105,7 +110,7 @@ class ScannedNames {
         int w = 0;
         int h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        glyphs_ = std::make_unique<moss::NameGlyphs>(moss::system_glyph_sources(regular_, bold_));
+        glyphs_ = std::make_unique<moss::NameGlyphs>(moss::system_glyph_sources(lookup_));
     }
 
     moss::TextureChange add_glyphs() { return glyphs_->add(*ImGui::GetIO().Fonts, fonts_, chars_); }
@@ -121,8 +126,9 @@ class ScannedNames {
     }
 
     NamesFolder folder_;
-    std::optional<std::string> regular_ = moss::find_sans_font(false);
-    std::optional<std::string> bold_ = moss::find_sans_font(true);
+    std::shared_ptr<const moss::FontLookup> lookup_ = std::make_shared<const moss::FontLookup>();
+    std::optional<std::string> regular_ = lookup_->sans_font(false);
+    std::optional<std::string> bold_ = lookup_->sans_font(true);
     moss::FontSet fonts_;
     std::unique_ptr<moss::NameGlyphs> glyphs_;
     std::unique_ptr<moss::App> app_;
@@ -212,5 +218,86 @@ void BM_GatherCharsOfAFrame(benchmark::State& state) {
         0.016, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GatherCharsOfAFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+namespace {
+
+// A figure of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double status_mb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field + ":")) {
+            std::istringstream value(line.substr(field.size() + 1));
+            double kb = 0.0;
+            value >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Starts the peak resident memory again from the present one.
+void reset_peak_memory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::vector<char32_t> distinct_chars(char32_t first, std::size_t count) {
+    std::vector<char32_t> chars(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        chars[i] = first + static_cast<char32_t>(i);
+    }
+    return chars;
+}
+
+// range(0): characters added; range(1): 1 when 40,000 were added before (the texture is full).
+void BM_GlyphsOfManyCharacters(benchmark::State& state) {
+    moss::bench::start_headless_toolkit(ImVec2(1200, 800));
+    const auto lookup = std::make_shared<const moss::FontLookup>();
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    const bool filled = state.range(1) != 0;
+    double peak_rise = 0.0;
+    double kept = 0.0;
+    double texture = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImGuiIO& io = ImGui::GetIO();
+        moss::GlyphSources sources = moss::system_glyph_sources(lookup);
+        const moss::FontSet fonts =
+            moss::build_fonts(*io.Fonts, 1.0f, sources.regular_file, sources.bold_file);
+        io.Fonts->Build();
+        auto glyphs = std::make_unique<moss::NameGlyphs>(std::move(sources));
+        char32_t first = 0x3400;
+        if (filled) {
+            glyphs->add(*io.Fonts, fonts, distinct_chars(first, 40'000));
+            first += 40'000;
+        }
+        const std::vector<char32_t> chars = distinct_chars(first, count);
+        const double before = status_mb("VmRSS");
+        reset_peak_memory();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(glyphs->add(*io.Fonts, fonts, chars));
+        state.PauseTiming();
+        peak_rise += status_mb("VmHWM") - before;
+        kept += status_mb("VmRSS") - before;
+        texture = texture_mb(*io.Fonts);
+        glyphs.reset();
+        io.Fonts->Clear();
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["peak_rise_mb"] = peak_rise / iterations;
+    state.counters["kept_mb"] = kept / iterations;
+    state.counters["texture_mb"] = texture;
+    state.SetLabel(filled ? "after 40,000" : "from start");
+    ImGui::DestroyContext();
+}
+BENCHMARK(BM_GlyphsOfManyCharacters)
+    ->Args({5'000, 0})
+    ->Args({40'000, 0})
+    ->Args({5'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -164,8 +164,9 @@ class Harness {
         // The named cases measure labels in the interface's own face; the others keep the
         // toolkit's, as they always have.
         const bool own_face = c == Case::NarrowNames || c == Case::WideNames;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, own_face ? find_sans_font(false) : std::nullopt,
-                             own_face ? find_sans_font(true) : std::nullopt);
+        fonts_ =
+            build_fonts(*io.Fonts, 1.0f, own_face ? FontLookup().sans_font(false) : std::nullopt,
+                        own_face ? FontLookup().sans_font(true) : std::nullopt);
         unsigned char* pixels = nullptr;
         int w = 0;
         int h = 0;

@@ -95,11 +95,12 @@ void AtlasGlyphs::start_below(const ImFontAtlas& atlas) {
     x_ = 0;
     shelf_top_ = static_cast<int>(std::ceil(bottom));
     shelf_height_ = 0;
+    full_ = false;
 }
 
 TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> glyphs) {
     TextureChange change;
-    if (atlas.TexPixelsAlpha8 == nullptr || atlas.TexWidth <= 0) {
+    if (atlas.TexPixelsAlpha8 == nullptr || atlas.TexWidth <= 0 || full_) {
         return change;
     }
     const int padding = std::max(atlas.TexGlyphPadding, 1);
@@ -138,6 +139,7 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
             shelf_height_ = 0;
         }
         if (shelf_top_ + height > max_height) {
+            full_ = true;
             break;
         }
         first_of.emplace(glyph.bitmap, placed.size());

@@ -36,13 +36,18 @@ class AtlasGlyphs {
     void start_below(const ImFontAtlas& atlas);
 
     // Adds each glyph its font lacks. Glyphs that would take the texture beyond
-    // kMaxFontTextureBytes are left out (their fonts keep drawing U+FFFD for them).
+    // kMaxFontTextureBytes are left out, with every one after them (their fonts keep drawing
+    // U+FFFD for them).
     TextureChange add(ImFontAtlas& atlas, std::span<const NewGlyph> glyphs);
+
+    // A glyph was left out for want of room: none placed later would fit either.
+    bool full() const { return full_; }
 
   private:
     int x_ = 0;
     int shelf_top_ = 0;
     int shelf_height_ = 0;
+    bool full_ = false;
 };
 
 }  // namespace moss

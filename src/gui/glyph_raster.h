@@ -1,5 +1,7 @@
-// Single glyphs of a font file rasterised as the toolkit's atlas builder would (stb_truetype, the
-// same metrics and horizontal oversampling), for glyphs added to a font after its atlas was built.
+// Single glyphs of a font file rasterised as the toolkit's atlas builder would (the same scale,
+// box, horizontal oversampling and filter), for glyphs added to a font after its atlas was built.
+// Files are read through FreeType after their structure was checked, so that a damaged file is
+// refused instead of read outside its bytes.
 #pragma once
 
 #include <cstdint>
@@ -26,18 +28,20 @@ struct GlyphBitmap {
 // threads at once is safe.
 class FontFace {
   public:
-    // None when the bytes hold no face number `index` that stb_truetype can read.
+    // None when the bytes hold no face number `index`, or one that does not hold together.
     static std::optional<FontFace> parse(std::string bytes, int index = 0);
 
     bool has_glyph(char32_t code) const;
+    // Whether every glyph the face maps a character of [first, last] to can be read.
+    bool reads_glyphs(char32_t first, char32_t last) const;
     // The glyph of a face baked at `pixel_height`, `oversample` texels a pixel across (1 to 8).
-    // A code point the face lacks gives the face's missing-glyph box; callers ask has_glyph first.
-    GlyphBitmap rasterize(char32_t code, float pixel_height, int oversample) const;
+    // None when the face lacks the character or its glyph cannot be read.
+    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height, int oversample) const;
 
   private:
     struct Parsed;
-    explicit FontFace(std::shared_ptr<const Parsed> parsed) : parsed_(std::move(parsed)) {}
-    std::shared_ptr<const Parsed> parsed_;
+    explicit FontFace(std::shared_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {}
+    std::shared_ptr<Parsed> parsed_;
 };
 
 }  // namespace moss

@@ -21,7 +21,7 @@ struct Job {
     float pixels = 0.0f;
     char32_t code = 0;
     int oversample = 1;
-    GlyphBitmap bitmap;
+    std::optional<GlyphBitmap> bitmap;
 };
 
 // Rasterising dominates adding glyphs (thousands of CJK glyphs over several sizes): the jobs are
@@ -65,18 +65,48 @@ std::optional<FontFace> read_face(const FontFileFace& file) {
     return FontFace::parse(std::move(*bytes), file.index);
 }
 
+// The toolkit bakes the interface's ranges itself: they are read through the checking parser
+// first, so that the bake never meets a glyph that cannot be read.
+std::optional<FontFace> read_interface_face(const std::optional<std::string>& file) {
+    std::optional<FontFace> face = file ? read_face({*file, 0}) : std::nullopt;
+    for (const ImWchar* range = interface_glyph_ranges(); face && range[0] != 0; range += 2) {
+        if (!face->reads_glyphs(range[0], range[1])) {
+            face.reset();
+        }
+    }
+    return face;
+}
+
+// Codes rasterised and placed together: enough to keep every processor busy, few enough that
+// little is rasterised past the point where the texture is full.
+constexpr std::size_t kCodesPerBatch = 1024;
+
+void merge(TextureChange& into, const TextureChange& change) {
+    if (!change.any()) {
+        return;
+    }
+    into.first_row = into.any() ? std::min(into.first_row, change.first_row) : change.first_row;
+    into.end_row = std::max(into.end_row, change.end_row);
+    into.grown = into.grown || change.grown;
+}
+
 }  // namespace
 
-GlyphSources system_glyph_sources(const std::optional<std::string>& regular_file,
-                                  const std::optional<std::string>& bold_file) {
+GlyphSources system_glyph_sources(std::shared_ptr<const FontLookup> lookup) {
     GlyphSources sources;
-    if (regular_file) {
-        sources.regular = read_face({*regular_file, 0});
+    const std::optional<std::string> regular_file = lookup->sans_font(false);
+    const std::optional<std::string> bold_file = lookup->sans_font(true);
+    sources.regular = read_interface_face(regular_file);
+    if (sources.regular) {
+        sources.regular_file = regular_file;
     }
-    if (bold_file) {
-        sources.bold = read_face({*bold_file, 0});
+    sources.bold = read_interface_face(bold_file);
+    if (sources.bold) {
+        sources.bold_file = bold_file;
     }
-    sources.find_fonts = fonts_covering;
+    sources.find_fonts = [lookup](std::span<const char32_t> chars) {
+        return lookup->covering(chars);
+    };
     sources.load_face = read_face;
     return sources;
 }
@@ -157,6 +187,9 @@ TextureChange NameGlyphs::add(ImFontAtlas& atlas, const FontSet& fonts,
     if (!sources_.regular) {
         return {};  // the toolkit's own font: nothing to match
     }
+    if (placer_ready_ && placer_.full()) {
+        return {};  // no glyph more can be shown
+    }
     std::vector<char32_t> wanted;
     for (const char32_t code : chars) {
         if (code <= 0xFFFF && !in_interface_ranges(code) && !choices_.contains(code)) {
@@ -190,6 +223,16 @@ TextureChange NameGlyphs::place(ImFontAtlas& atlas, const FontSet& fonts,
         placer_.start_below(atlas);
         placer_ready_ = true;
     }
+    TextureChange change;
+    for (std::size_t at = 0; at < codes.size() && !placer_.full(); at += kCodesPerBatch) {
+        merge(change, place_batch(atlas, fonts,
+                                  codes.subspan(at, std::min(kCodesPerBatch, codes.size() - at))));
+    }
+    return change;
+}
+
+TextureChange NameGlyphs::place_batch(ImFontAtlas& atlas, const FontSet& fonts,
+                                      std::span<const char32_t> codes) {
     // A regular and a bold face of one size that both take a glyph from the same face (a
     // fallback has no bold) share its bitmap and its place in the texture.
     std::vector<Job> jobs;
@@ -224,7 +267,10 @@ TextureChange NameGlyphs::place(ImFontAtlas& atlas, const FontSet& fonts,
     std::vector<NewGlyph> glyphs;
     glyphs.reserve(uses.size());
     for (const auto& [font, job] : uses) {
-        glyphs.push_back({font, jobs[job].code, &jobs[job].bitmap});
+        // A glyph that cannot be read stays U+FFFD.
+        if (jobs[job].bitmap) {
+            glyphs.push_back({font, jobs[job].code, &*jobs[job].bitmap});
+        }
     }
     return placer_.add(atlas, glyphs);
 }

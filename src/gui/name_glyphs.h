@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,15 +24,19 @@ namespace moss {
 struct GlyphSources {
     std::optional<FontFace> regular;
     std::optional<FontFace> bold;
+    // The files of those faces, for the toolkit to bake the interface's ranges from.
+    std::optional<std::string> regular_file;
+    std::optional<std::string> bold_file;
     // Faces that cover characters, best first (fontconfig in the window).
     std::function<std::vector<CoveringFont>(std::span<const char32_t>)> find_fonts;
     // Reads a face found that way; none when it cannot be read.
     std::function<std::optional<FontFace>(const FontFileFace&)> load_face;
 };
 
-// The interface's faces read from their files, with fontconfig's faces as fallbacks.
-GlyphSources system_glyph_sources(const std::optional<std::string>& regular_file,
-                                  const std::optional<std::string>& bold_file);
+// The interface's faces from the files fontconfig finds for them, with its faces as fallbacks. A
+// file whose structure or glyphs in the interface's ranges cannot be read whole is left out: the
+// toolkit's own font is baked in its place.
+GlyphSources system_glyph_sources(std::shared_ptr<const FontLookup> lookup);
 
 enum class GlyphOrigin : std::uint8_t { Interface, Fallback, None };
 
@@ -39,8 +44,8 @@ class NameGlyphs {
   public:
     explicit NameGlyphs(GlyphSources sources) : sources_(std::move(sources)) {}
 
-    // Gives every face that draws names the glyphs of `chars` it lacks. The atlas is built first
-    // when it is not. Returns the texture rows to send again.
+    // Gives every face that draws names the glyphs of `chars` it lacks, until the texture is
+    // full. The atlas is built first when it is not. Returns the texture rows to send again.
     TextureChange add(ImFontAtlas& atlas, const FontSet& fonts, std::span<const char32_t> chars);
 
     // After the atlas was cleared and its faces baked anew: every character added so far again.
@@ -62,6 +67,8 @@ class NameGlyphs {
     // The first fallback face read so far that has the character; -1 for none.
     int loaded_fallback_with(char32_t code) const;
     TextureChange place(ImFontAtlas& atlas, const FontSet& fonts, std::span<const char32_t> codes);
+    TextureChange place_batch(ImFontAtlas& atlas, const FontSet& fonts,
+                              std::span<const char32_t> codes);
     const FontFace* face(int number) const;
     int fallback_number(const FontFileFace& file);
 

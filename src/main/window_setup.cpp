@@ -49,8 +49,8 @@ WindowDescription describe_window(const WindowState& stored) {
 }
 
 struct FontFiles {
-    std::optional<std::string> regular = find_sans_font(false);
-    std::optional<std::string> bold = find_sans_font(true);
+    std::optional<std::string> regular;
+    std::optional<std::string> bold;
 };
 
 FontSet bake_fonts(const FontFiles& files, float pixels_per_point) {
@@ -70,9 +70,10 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     }
     std::unique_ptr<GlfwShell> shell = std::move(*shell_result);
 
-    const FontFiles font_files;
+    GlyphSources glyph_sources = system_glyph_sources(std::make_shared<const FontLookup>());
+    const FontFiles font_files{glyph_sources.regular_file, glyph_sources.bold_file};
     FontSet fonts = bake_fonts(font_files, shell->pixels_per_point());
-    NameGlyphs name_glyphs(system_glyph_sources(font_files.regular, font_files.bold));
+    NameGlyphs name_glyphs(std::move(glyph_sources));
 
     CreationContext context{ImGui::GetStyle(), gl_texture_loader(), shell->waker(), pick_folder};
     std::unique_ptr<App> app = create_app(context, std::move(initial_path));

@@ -9,8 +9,8 @@ namespace moss {
 namespace {
 
 TEST(FontLookup, FindsRegularAndBoldSans) {
-    const auto regular = find_sans_font(false);
-    const auto bold = find_sans_font(true);
+    const auto regular = FontLookup().sans_font(false);
+    const auto bold = FontLookup().sans_font(true);
     ASSERT_TRUE(regular.has_value());
     ASSERT_TRUE(bold.has_value());
     EXPECT_NE(*regular, *bold);
@@ -19,7 +19,8 @@ TEST(FontLookup, FindsRegularAndBoldSans) {
 
 TEST(Fonts, BakedFacesCoverTheInterfaceCharacters) {
     ImFontAtlas atlas;
-    const FontSet fonts = build_fonts(atlas, 1.0f, find_sans_font(false), find_sans_font(true));
+    const FontSet fonts =
+        build_fonts(atlas, 1.0f, FontLookup().sans_font(false), FontLookup().sans_font(true));
     ASSERT_TRUE(atlas.Build());
     ASSERT_NE(fonts.default_font, nullptr);
     EXPECT_FLOAT_EQ(fonts.default_font->FontSize, kDefaultFontSize);
@@ -32,7 +33,8 @@ TEST(Fonts, BakedFacesCoverTheInterfaceCharacters) {
 
 TEST(Fonts, NearestSizeAndDensity) {
     ImFontAtlas atlas;
-    const FontSet fonts = build_fonts(atlas, 2.0f, find_sans_font(false), find_sans_font(true));
+    const FontSet fonts =
+        build_fonts(atlas, 2.0f, FontLookup().sans_font(false), FontLookup().sans_font(true));
     ASSERT_TRUE(atlas.Build());
     ImFont* thirteen = font_at(fonts, 13.0f);
     EXPECT_FLOAT_EQ(thirteen->FontSize, 26.0f);  // baked at the screen's density

@@ -8,7 +8,8 @@
 namespace moss::testing {
 
 void HeadlessFrames::SetUp() {
-    fonts_ = start_headless_context(ImVec2(1200, 800), find_sans_font(false), find_sans_font(true));
+    fonts_ = start_headless_context(ImVec2(1200, 800), FontLookup().sans_font(false),
+                                    FontLookup().sans_font(true));
 }
 
 void HeadlessFrames::TearDown() {

@@ -25,11 +25,12 @@ class NameGlyphsTest : public ::testing::Test {
         ASSERT_TRUE(atlas_.Build());
     }
 
-    std::optional<std::string> regular_ = find_sans_font(false);
-    std::optional<std::string> bold_ = find_sans_font(true);
+    std::shared_ptr<const FontLookup> lookup_ = std::make_shared<const FontLookup>();
+    std::optional<std::string> regular_ = lookup_->sans_font(false);
+    std::optional<std::string> bold_ = lookup_->sans_font(true);
     ImFontAtlas atlas_;
     FontSet fonts_;
-    NameGlyphs glyphs_{system_glyph_sources(regular_, bold_)};
+    NameGlyphs glyphs_{system_glyph_sources(lookup_)};
 };
 
 bool in_base_ranges(char32_t code) {
@@ -56,6 +57,8 @@ std::vector<std::uint8_t> texels(const ImFontAtlas& atlas, const ImFontGlyph& gl
     return out;
 }
 
+// The same box on the same baseline, the same advance, and the same shape: the rasterisers differ
+// where the builder's draws a curve as short straight lines, up to a third of a texel inside it.
 void expect_same_glyph(const ImFontAtlas& ours_atlas, const ImFontGlyph& ours,
                        const ImFontAtlas& reference_atlas, const ImFontGlyph& reference) {
     EXPECT_FLOAT_EQ(ours.X0, reference.X0);
@@ -63,7 +66,20 @@ void expect_same_glyph(const ImFontAtlas& ours_atlas, const ImFontGlyph& ours,
     EXPECT_FLOAT_EQ(ours.X1, reference.X1);
     EXPECT_FLOAT_EQ(ours.Y1, reference.Y1);
     EXPECT_FLOAT_EQ(ours.AdvanceX, reference.AdvanceX);
-    EXPECT_EQ(texels(ours_atlas, ours), texels(reference_atlas, reference));
+    const std::vector<std::uint8_t> a = texels(ours_atlas, ours);
+    const std::vector<std::uint8_t> b = texels(reference_atlas, reference);
+    ASSERT_EQ(a.size(), b.size());
+    double ink_a = 0.0;
+    double ink_b = 0.0;
+    double apart = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ink_a += a[i];
+        ink_b += b[i];
+        apart += std::abs(a[i] - b[i]);
+    }
+    // A glyph one texel off differs by well over half its ink.
+    EXPECT_NEAR(ink_a / ink_b, 1.0, 0.1);
+    EXPECT_LT(apart / ink_b, 0.25) << "texels differ by " << apart / ink_b << " of the ink";
 }
 
 TEST_F(NameGlyphsTest, EachCharacterComesFromTheFirstFaceThatHasIt) {
@@ -112,7 +128,7 @@ TEST_F(NameGlyphsTest, EachCharacterComesFromTheFirstFaceThatHasIt) {
 }
 
 TEST_F(NameGlyphsTest, AddedGlyphsMatchWhatTheAtlasBuilderBakes) {
-    const std::vector<CoveringFont> cjk = fonts_covering(std::vector<char32_t>{U'日'});
+    const std::vector<CoveringFont> cjk = lookup_->covering(std::vector<char32_t>{U'日'});
     ASSERT_FALSE(cjk.empty());
     // The toolkit's own bake of the same faces: the interface's face with Ω in its ranges and the
     // CJK face merged into it with one texel a pixel.
@@ -149,11 +165,11 @@ TEST_F(NameGlyphsTest, AddedGlyphsMatchWhatTheAtlasBuilderBakes) {
 }
 
 TEST_F(NameGlyphsTest, FontconfigIsAskedOnlyForCharactersNoFaceReadSoFarHas) {
-    GlyphSources sources = system_glyph_sources(regular_, bold_);
+    GlyphSources sources = system_glyph_sources(lookup_);
     std::vector<std::vector<char32_t>> asked;
-    sources.find_fonts = [&asked](std::span<const char32_t> chars) {
+    sources.find_fonts = [&asked, this](std::span<const char32_t> chars) {
         asked.emplace_back(chars.begin(), chars.end());
-        return fonts_covering(chars);
+        return lookup_->covering(chars);
     };
     NameGlyphs glyphs(std::move(sources));
     // Frame after frame of a scan: Greek from the interface's face, CJK from a fallback.
@@ -168,7 +184,7 @@ TEST_F(NameGlyphsTest, FontconfigIsAskedOnlyForCharactersNoFaceReadSoFarHas) {
 }
 
 TEST_F(NameGlyphsTest, WithNoFallbackFaceInstalledOnlyTheInterfacesFaceAdds) {
-    GlyphSources sources = system_glyph_sources(regular_, bold_);
+    GlyphSources sources = system_glyph_sources(lookup_);
     sources.find_fonts = [](std::span<const char32_t>) { return std::vector<CoveringFont>{}; };
     NameGlyphs glyphs(std::move(sources));
     glyphs.add(atlas_, fonts_, std::vector<char32_t>{U'Ω', U'日'});
@@ -267,6 +283,14 @@ TEST_F(NameGlyphsTest, TheTextureStopsGrowingAtItsLimit) {
     EXPECT_LT(placed, 40);
     // Left out: still drawn as the replacement character.
     EXPECT_EQ(font->FindGlyph(0xE000 + 39), font->FallbackGlyph);
+
+    // Full: even a small glyph that might fit beside the last ones is not placed, so that nothing
+    // more is rasterised for it.
+    EXPECT_TRUE(placer.full());
+    const GlyphBitmap small = square(4, 90);
+    const NewGlyph more[] = {{font, 0xE100, &small}};
+    EXPECT_FALSE(placer.add(atlas_, more).any());
+    EXPECT_EQ(font->FindGlyphNoFallback(0xE100), nullptr);
 }
 
 TEST(GlyphNeeds, ReportsEachCharacterBeyondBasicLatinOnce) {

@@ -57,7 +57,8 @@ class OffscreenDrawing : public ::testing::Test {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, find_sans_font(false), find_sans_font(true));
+        fonts_ = build_fonts(*io.Fonts, 1.0f, FontLookup().sans_font(false),
+                             FontLookup().sans_font(true));
         io.FontDefault = fonts_.default_font;
         ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330 core"));
         io.DisplaySize = ImVec2(kWidth, kHeight);

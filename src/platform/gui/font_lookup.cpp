@@ -48,8 +48,8 @@ bool has_extension(std::string path, std::initializer_list<std::string_view> ext
                        [&path](std::string_view extension) { return path.ends_with(extension); });
 }
 
-// stb_truetype reads TrueType and OpenType outlines only: single faces, and collections where a
-// face's number is known.
+// TrueType and OpenType outlines only: single faces, and collections where a face's number is
+// known.
 bool single_face_outline_file(const std::string& path) {
     return has_extension(path, {".ttf", ".otf"});
 }
@@ -59,13 +59,18 @@ bool readable_outline_file(const std::string& path) {
 
 }  // namespace
 
-std::vector<CoveringFont> fonts_covering(std::span<const char32_t> chars) {
+struct FontLookup::Config {
+    ConfigPtr config{FcInitLoadConfigAndFonts()};
+};
+
+FontLookup::FontLookup() : config_(std::make_unique<Config>()) {}
+
+FontLookup::~FontLookup() = default;
+
+std::vector<CoveringFont> FontLookup::covering(std::span<const char32_t> chars) const {
     std::vector<CoveringFont> found;
-    if (chars.empty()) {
-        return found;
-    }
-    ConfigPtr config(FcInitLoadConfigAndFonts());
-    if (!config) {
+    FcConfig* config = config_->config.get();
+    if (chars.empty() || config == nullptr) {
         return found;
     }
     PatternPtr pattern(FcPatternCreate());
@@ -78,11 +83,11 @@ std::vector<CoveringFont> fonts_covering(std::span<const char32_t> chars) {
         FcCharSetAddChar(wanted.get(), c);
     }
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     // Trimmed: only the faces that add characters to those sorted before them.
-    FontSetPtr sorted(FcFontSort(config.get(), pattern.get(), FcTrue, nullptr, &result));
+    FontSetPtr sorted(FcFontSort(config, pattern.get(), FcTrue, nullptr, &result));
     if (!sorted) {
         return found;
     }
@@ -113,11 +118,11 @@ std::vector<CoveringFont> fonts_covering(std::span<const char32_t> chars) {
     return found;
 }
 
-std::optional<std::string> find_sans_font(bool bold) {
-    ConfigPtr config(FcInitLoadConfigAndFonts());
+std::optional<std::string> FontLookup::sans_font(bool bold) const {
+    FcConfig* config = config_->config.get();
     PatternPtr pattern(FcPatternCreate());
     CharSetPtr chars(FcCharSetCreate());
-    if (!config || !pattern || !chars) {
+    if (config == nullptr || !pattern || !chars) {
         return std::nullopt;
     }
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -128,10 +133,10 @@ std::optional<std::string> find_sans_font(bool bold) {
         FcCharSetAddChar(chars.get(), c);
     }
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult match_result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(config.get(), pattern.get(), &match_result));
+    PatternPtr match(FcFontMatch(config, pattern.get(), &match_result));
     FcChar8* file = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch &&
         file != nullptr) {

@@ -1,0 +1,89 @@
+// The real program with a damaged CJK face among the only fonts fontconfig offers, and a folder of
+// CJK names to show: the face is refused, and the window is still there and answers input ten
+// seconds on (a face whose glyph places point past its end crashed it within seconds; one cut
+// short after fontconfig indexed it froze it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "screen/screen_support.h"
+#include "screen/window_image_support.h"
+#include "support/damaged_fonts.h"
+
+namespace moss::screen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FontDamage;
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+// The view switch's list button (the window starts on the treemap).
+constexpr int kListX = kWidth - 101, kSwitchY = 67;
+constexpr int kViewTop = 95, kViewBottom = kHeight - 35;
+
+bool same_view(const WindowImage& a, const WindowImage& b) {
+    for (int y = kViewTop; y < kViewBottom; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (a.at(x, y) != b.at(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+using DamagedFontOnScreen = OnScreen;
+
+TEST_F(DamagedFontOnScreen, TheWindowOutlivesADamagedCjkFace) {
+    const auto dejavu = testing::dejavu_sans_file();
+    const auto cjk = testing::cjk_fallback_file();
+    if (!dejavu || !cjk) {
+        GTEST_SKIP() << "DejaVu Sans or the CJK fallback face is not installed";
+    }
+    write_config(home_, stored_settings("Dark", 0, 0, kWidth, kHeight, false, false));
+    const fs::path scan = home_.path() / "scan";
+    const char* const names[] = {"日本語", "中文目录", "東京", "写真", "音楽"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        testing::write_text(scan / names[i], std::string(1000 * (i + 1), 'x'));
+    }
+
+    for (const FontDamage how : {FontDamage::GlyphPlacesPastEnd, FontDamage::CutInGlyphTable}) {
+        SCOPED_TRACE(testing::damage_name(how));
+        const fs::path fonts = home_.path() / "fonts";
+        fs::remove_all(fonts);
+        fs::remove_all(home_.path() / "fc-cache");
+        fs::create_directories(fonts);
+        fs::copy_file(*dejavu, fonts / "DejaVuSans.ttf");
+        fs::copy_file(*cjk, fonts / "cjk.ttf");
+        const fs::path conf = home_.path() / "fonts.conf";
+        testing::write_private_fontconfig(conf, fonts, home_.path() / "fc-cache");
+        const std::string fontconfig = "FONTCONFIG_FILE=" + conf.string();
+        // Indexed whole, then damaged in place: the folder's time stays, and so does the index.
+        run(fontconfig + " fc-cache " + fonts.string());
+        testing::write_text(fonts / "cjk.ttf",
+                            testing::damaged_font(testing::read_text(fonts / "cjk.ttf"), how));
+
+        Program program(home_, display_, {scan.string()}, {fontconfig});
+        const auto window = find_window(program.pid());
+        ASSERT_TRUE(window.has_value()) << program.read_stderr();
+        move_pointer(*window, kWidth / 2, 22);
+        EXPECT_FALSE(program.wait_exit(std::chrono::seconds(10)).has_value())
+            << program.read_stderr();
+
+        // Still drawing what the input asks for: the list in place of the treemap.
+        const std::optional<WindowImage> before = grab_window(*window, kWidth, kHeight);
+        ASSERT_TRUE(before.has_value());
+        click_at(*window, kListX, kSwitchY);
+        EXPECT_TRUE(eventually([&] {
+            const auto now = grab_window(*window, kWidth, kHeight);
+            return now && !same_view(*now, *before);
+        })) << program.read_stderr();
+        EXPECT_FALSE(program.wait_exit(std::chrono::milliseconds(0)).has_value());
+        request_close(*window);
+        EXPECT_EQ(program.wait_exit(std::chrono::seconds(20)), 0) << program.read_stderr();
+    }
+}
+
+}  // namespace
+}  // namespace moss::screen

@@ -1,0 +1,39 @@
+// Damaged copies of installed font files, and a private fontconfig set-up that offers only the
+// files of one folder, for tests of how damaged faces are refused.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace moss::testing {
+
+// The installed faces the damaged copies are made from (Debian's fonts-dejavu-core and
+// fonts-droid-fallback); none when the file is not there.
+std::optional<std::filesystem::path> dejavu_sans_file();
+std::optional<std::filesystem::path> cjk_fallback_file();
+
+enum class FontDamage {
+    None,
+    // Every glyph's place in the glyph table from glyph 200 on points far past the file's end.
+    GlyphPlacesPastEnd,
+    // The file cut in the middle of its glyph table.
+    CutInGlyphTable,
+    // The glyph table's record in the table directory claims more bytes than the file holds.
+    TableLongerThanFile,
+    // The file cut inside its table directory.
+    CutInTableDirectory,
+    Empty,
+};
+
+const char* damage_name(FontDamage damage);
+
+// The bytes of a TrueType file (long glyph places) with the damage done to them.
+std::string damaged_font(std::string bytes, FontDamage damage);
+
+// A fontconfig set-up that knows only the fonts in `fonts` (its cache kept in `cache`), written to
+// `file`; a process with FONTCONFIG_FILE set to it sees nothing else.
+void write_private_fontconfig(const std::filesystem::path& file, const std::filesystem::path& fonts,
+                              const std::filesystem::path& cache);
+
+}  // namespace moss::testing
