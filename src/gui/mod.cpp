@@ -7,6 +7,7 @@
 #include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
+#include "gui/history_open.h"
 #include "gui/intake.h"
 #include "gui/key_takers.h"
 #include "gui/keyboard_nav.h"
@@ -173,9 +174,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
         receive_start_folder(*app, std::move(*start_folder), now, wall_clock_now());
     }
     app->drop_zone_clock = now;
-    if (auto history = HistoryManager::open()) {
-        app->history.emplace(std::move(*history));
-    }
+    app->history = open_history(app->toasts, current_translations(app->language));
     app->list_scroll_time = Clock::now();
     app->wake_ui = context.wake_ui;
     app->folder_dialog = context.folder_dialog;
