@@ -174,7 +174,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
         receive_start_folder(*app, std::move(*start_folder), now, wall_clock_now());
     }
     app->drop_zone_clock = now;
-    app->history = open_history(app->toasts, current_translations(app->language));
+    app->history = open_history(app->history_failure);
     app->list_scroll_time = Clock::now();
     app->wake_ui = context.wake_ui;
     app->folder_dialog = context.folder_dialog;
@@ -201,9 +201,10 @@ void App::update(Frame& frame) {
     for (TabState& tab : tabs) {
         events_waiting = drain_tab_events(tab, frame.now) || events_waiting;
     }
-    // 3. The active tab's finished scan, or the start folder that could not be scanned.
+    // 3. The active tab's finished scan, or what could not be done at start.
     report_finished_scan(*this, was_scanning);
     announce_start_folder_error(*this, first_frame, frame);
+    announce_history_failure(*this, first_frame, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);
     take_dropped_folder(*this, frame);

@@ -82,6 +82,8 @@ struct App {
     std::uint64_t next_tab_serial = 1;
     // Why the folder given at start could not be scanned, until a toast shows it.
     std::optional<std::string> start_folder_error;
+    // Why the history could not be opened, until a toast shows it.
+    std::optional<std::string> history_failure;
 
     // Beside the fields above: the copy of the palette painters read through current_palette,
     // the interface language, the picker to run and the shell's wake-up.

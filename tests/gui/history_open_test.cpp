@@ -2,6 +2,7 @@
 // is told once, in the window and on standard error, and no scan of the run writes over the file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace moss {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class UnreadableHistory : public testing::AppFrames {
   protected:
@@ -59,8 +61,7 @@ TEST_F(UnreadableHistory, ACutIndexIsToldOnceAndKeptAsItIs) {
 
     store_settings(R"({"language": "German"})");
     ::testing::internal::CaptureStderr();
-    auto app = make_app(data_.path());
-    ASSERT_TRUE(run_until_scans_end(*app));
+    auto app = make_app();
     // One line with the reason, which names the file at fault.
     const std::string told = ::testing::internal::GetCapturedStderr();
     const std::string lead = "Failed to open history: ";
@@ -70,18 +71,29 @@ TEST_F(UnreadableHistory, ACutIndexIsToldOnceAndKeptAsItIs) {
         << told;
     const std::string reason = told.substr(lead.size(), told.size() - lead.size() - 1);
     EXPECT_FALSE(app->history);
+
+    // The first frame may take long; the toast's time starts only after it, in the frame asked
+    // for at once, and runs its whole five seconds from there.
+    const Instant start = Clock::now();
+    EXPECT_TRUE(run_frame(*app, start).repaint.now);
+    EXPECT_TRUE(app->toasts.items.empty());
+    run_frame(*app, start + 3s);
+    run_frame(*app, start + 3s + 16ms);
     EXPECT_EQ(toast_lines(*app),
               "E: Verlauf konnte nicht geöffnet werden, Scans werden nicht gespeichert: " + reason +
-                  "\n-: Сканирование завершено: 2 файлов, 2 папок (2.93 KiB)\n");
-    EXPECT_TRUE(app->toasts.items[0].created) << "seen from the first frame on";
+                  "\n");
+    run_frame(*app, start + 7s);
+    EXPECT_EQ(app->toasts.items.size(), 1u) << "gone before its time";
 
-    // A second scan of the run adds no second word, and neither writes the index or a file.
+    // A scan of the run ends with its own toast and no second word, and writes neither the
+    // index nor a file.
     ::testing::internal::CaptureStderr();
     app->active().start_scan(data_.path(), Clock::now(), WallTime{});
     ASSERT_TRUE(run_until_scans_end(*app));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(app->toasts.items.size(), 3u);
-    EXPECT_EQ(app->toasts.items[2].kind, ToastKind::Success);
+    EXPECT_EQ(toast_lines(*app),
+              "E: Verlauf konnte nicht geöffnet werden, Scans werden nicht gespeichert: " + reason +
+                  "\n-: Сканирование завершено: 2 файлов, 2 папок (2.93 KiB)\n");
     EXPECT_EQ(testing::read_text(index), cut);
     EXPECT_EQ(saved_scans(), 1u) << "only the first run's scan";
 }
