@@ -17,13 +17,14 @@ std::future<PickedFolder> start_folder_picker(FolderDialog dialog, std::function
         std::thread([promise = std::move(promise), dialog = std::move(dialog),
                      wake = std::move(wake)]() mutable {
             name_current_thread("folder_dialog");
+            // No dialog at all is no picker; one that throws is taken as a cancel.
             PickedFolder folder;
             try {
                 if (dialog) {
                     folder = dialog();
                 }
             } catch (...) {
-                folder.reset();
+                folder = PickedFolder{PickerRun::Outcome::Cancelled, {}};
             }
             // The receiving end may be gone (the window closed): the answer is then dropped.
             promise.set_value(std::move(folder));

@@ -11,7 +11,8 @@ namespace moss {
 
 // Runs `dialog` on a detached thread named "folder_dialog" and hands its answer back through
 // the future, then calls `wake` so that a frame takes it. The thread always answers: whatever the
-// dialog throws becomes an answer without a folder. Ends the program when no thread can be made.
+// dialog throws becomes a cancel, and no dialog at all an unavailable picker. Ends the program
+// when no thread can be made.
 std::future<PickedFolder> start_folder_picker(FolderDialog dialog, std::function<void()> wake);
 
 // The picker's answer once it is there, without waiting; none while the picker runs.

@@ -26,8 +26,17 @@ void take_picked_folder(App& app, const Frame& frame) {
         return;
     }
     app.folder_picker.reset();
-    if (*answer) {
-        receive_picked_folder(app, std::move(**answer), frame);
+    switch (answer->outcome) {
+        case PickerRun::Outcome::Chosen:
+            receive_picked_folder(app, std::move(answer->folder), frame);
+            break;
+        case PickerRun::Outcome::Cancelled:
+            break;
+        case PickerRun::Outcome::Unavailable:
+            // Without a word the button would seem dead; say how else a folder comes in.
+            app.toasts.push(current_translations(app.language).text(Slot::no_folder_picker),
+                            ToastKind::Error);
+            break;
     }
 }
 

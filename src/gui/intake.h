@@ -8,8 +8,9 @@
 namespace moss {
 
 // Takes the picker's answer when it is there. A folder goes to the tab the tab rule chooses, in
-// the drive mode the welcome page set (SSD unless chosen by hand), with a toast; no folder only
-// closes the picker.
+// the drive mode the welcome page set (SSD unless chosen by hand), with a toast; a cancel only
+// closes the picker; no picker that could be started gives an Error toast that says so and how
+// else to bring a folder in.
 void take_picked_folder(App& app, const Frame& frame);
 void receive_picked_folder(App& app, std::filesystem::path folder, const Frame& frame);
 

@@ -7,6 +7,7 @@
 #include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
 #include "gui/header_actions.h"
+#include "gui/history_open.h"
 #include "gui/intake.h"
 #include "gui/key_takers.h"
 #include "gui/keyboard_nav.h"
@@ -173,9 +174,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
         receive_start_folder(*app, std::move(*start_folder), now, wall_clock_now());
     }
     app->drop_zone_clock = now;
-    if (auto history = HistoryManager::open()) {
-        app->history.emplace(std::move(*history));
-    }
+    app->history = open_history(app->history_failure);
     app->list_scroll_time = Clock::now();
     app->wake_ui = context.wake_ui;
     app->folder_dialog = context.folder_dialog;
@@ -202,9 +201,10 @@ void App::update(Frame& frame) {
     for (TabState& tab : tabs) {
         events_waiting = drain_tab_events(tab, frame.now) || events_waiting;
     }
-    // 3. The active tab's finished scan, or the start folder that could not be scanned.
+    // 3. The active tab's finished scan, or what could not be done at start.
     report_finished_scan(*this, was_scanning);
     announce_start_folder_error(*this, first_frame, frame);
+    announce_history_failure(*this, first_frame, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);
     take_dropped_folder(*this, frame);

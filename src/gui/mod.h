@@ -30,12 +30,13 @@
 #include "gui/window_changes.h"
 #include "history/history_manager.h"
 #include "i18n/translations.h"
+#include "platform/gui/folder_dialog.h"
 #include "scanner/scan_types.h"
 
 namespace moss {
 
-// The folder picker's answer: a folder, or none when it was cancelled or failed.
-using PickedFolder = std::optional<std::filesystem::path>;
+// The folder picker's answer: a folder, a cancel, or no picker that could be started.
+using PickedFolder = PickerRun;
 // Runs a folder picker to its end on the calling thread.
 using FolderDialog = std::function<PickedFolder()>;
 
@@ -81,6 +82,8 @@ struct App {
     std::uint64_t next_tab_serial = 1;
     // Why the folder given at start could not be scanned, until a toast shows it.
     std::optional<std::string> start_folder_error;
+    // Why the history could not be opened, until a toast shows it.
+    std::optional<std::string> history_failure;
 
     // Beside the fields above: the copy of the palette painters read through current_palette,
     // the interface language, the picker to run and the shell's wake-up.
@@ -117,7 +120,8 @@ struct App {
 
 // Loads the settings, installs the palette, sets the language, makes the first tab (scanning the
 // start folder as SSD when one is given; a start path that is no folder is announced as an
-// error) and opens the history. Turns on keyboard navigation. Never fails.
+// error) and opens the history (a history that cannot be opened is told in a toast and stays
+// off). Turns on keyboard navigation. Never fails.
 std::unique_ptr<App> create_app(CreationContext& context,
                                 std::optional<std::filesystem::path> start_folder);
 

@@ -11,6 +11,20 @@
 #include "platform/wall_clock.h"
 
 namespace moss {
+namespace {
+
+// The index as `HistoryIndex::read` gives it, a failure naming the file.
+Result<HistoryIndex, HistoryError> read_index(const std::filesystem::path& index_path) {
+    auto read = HistoryIndex::read(index_path);
+    if (!read) {
+        HistoryError error = read.error();
+        error.message = index_path.string() + ": " + error.message;
+        return Unexpected(std::move(error));
+    }
+    return read;
+}
+
+}  // namespace
 
 Result<HistoryManager, HistoryError> HistoryManager::open(const EnvLookup& env) {
     auto folders = resolve_project_folders("mossgrange", "Mossgrange", env);
@@ -21,13 +35,14 @@ Result<HistoryManager, HistoryError> HistoryManager::open(const EnvLookup& env) 
 }
 
 Result<HistoryManager, HistoryError> HistoryManager::open_in(std::filesystem::path history_dir) {
+    // The user who is told of the failure must know which file or folder to repair.
     if (auto created = create_folders(history_dir); !created) {
-        return Unexpected(HistoryError::io(created.error()));
+        return Unexpected(HistoryError::io(history_dir.string() + ": " + created.error()));
     }
     const std::filesystem::path index_path = history_dir / "index.json";
     HistoryIndex index;
     if (has_readable_metadata(index_path)) {
-        auto read = HistoryIndex::read(index_path);
+        auto read = read_index(index_path);
         if (!read) {
             return Unexpected(read.error());
         }
@@ -40,14 +55,19 @@ Result<HistoryManager, HistoryError> HistoryManager::open_in(std::filesystem::pa
     return history;
 }
 
-void HistoryManager::reload_index() {
-    auto read = HistoryIndex::read(index_path_);
-    if (read) {
-        index_ = std::move(*read);
-    } else if (!has_readable_metadata(index_path_)) {
+Result<void, HistoryError> HistoryManager::reload_index() {
+    if (!has_readable_metadata(index_path_)) {
         index_.entries.clear();
+        return {};
     }
-    // An index that cannot be read now keeps the copy in memory, which the save then writes.
+    // An index that cannot be read is refused rather than written over: the entries it holds
+    // are the user's to recover.
+    auto read = read_index(index_path_);
+    if (!read) {
+        return Unexpected(read.error());
+    }
+    index_ = std::move(*read);
+    return {};
 }
 
 Result<FileLock, HistoryError> HistoryManager::lock_index() {
@@ -55,7 +75,9 @@ Result<FileLock, HistoryError> HistoryManager::lock_index() {
     if (!lock) {
         return Unexpected(HistoryError::io(lock.error()));
     }
-    reload_index();
+    if (auto reloaded = reload_index(); !reloaded) {
+        return Unexpected(reloaded.error());
+    }
     return std::move(*lock);
 }
 

@@ -4,7 +4,8 @@
 // Several instances of the program may share the folder. Every change of the list takes the lock
 // file "index.lock" there, reads the index anew, changes that list and writes it back before
 // letting go, so that no instance overwrites another's entries. Where the lock file cannot be used
-// (see FileLock), changes go on without it.
+// (see FileLock), changes go on without it. An index that cannot be read is never written over:
+// every change fails while it stays so.
 #pragma once
 
 #include <chrono>
@@ -28,6 +29,7 @@ class HistoryManager {
   public:
     // Opens the history in the per-user data folder, creating the folder when missing. An index
     // that cannot be read is a failure and is left untouched: the history stays off for the run.
+    // The failure's text names the file or folder at fault.
     // Once open, temporary files of saves killed more than a day ago are removed.
     static Result<HistoryManager, HistoryError> open(const EnvLookup& env = process_env);
     // The same with the history folder given.
@@ -49,8 +51,8 @@ class HistoryManager {
     const HistoryEntry* find_entry(std::string_view id) const;
 
     // Saves a finished scan and puts its entry first. The file is complete before the entry is
-    // added; when the file or the index cannot be written, or the lock is not had in time,
-    // nothing is added and no file is left behind.
+    // added; when the file or the index cannot be written, the index cannot be read, or the
+    // lock is not had in time, nothing is added and no file is left behind.
     Result<void, HistoryError> add_scan(const std::filesystem::path& root_path, const Tree& tree,
                                         const std::vector<SkippedEntry>& skipped,
                                         const std::optional<FilesystemInfo>& fs_info,
@@ -76,8 +78,8 @@ class HistoryManager {
     // Takes the lock for a change of the list and reads the index anew into it. The caller
     // saves the index before dropping the lock.
     Result<FileLock, HistoryError> lock_index();
-    // The list as the index file holds it now.
-    void reload_index();
+    // The list as the index file holds it now; an index there that cannot be read is a failure.
+    Result<void, HistoryError> reload_index();
 
     std::filesystem::path history_dir_;
     std::filesystem::path index_path_;

@@ -121,11 +121,13 @@ enum class Slot : std::uint8_t {
     exclude_filter,                 // 109
     language_label,                 // 110
     language_auto,                  // 111
+    history_open_failed,            // 112
+    no_folder_picker,               // 113
 };
 
-inline constexpr std::size_t kSlotCount = 112;
+inline constexpr std::size_t kSlotCount = 114;
 
-static_assert(static_cast<std::size_t>(Slot::language_auto) + 1 == kSlotCount,
+static_assert(static_cast<std::size_t>(Slot::no_folder_picker) + 1 == kSlotCount,
               "Every slot needs a name");
 
 constexpr std::size_t slot_index(Slot slot) {

@@ -1,6 +1,7 @@
 // A scan whose folder cannot be read is reported as a failure, never as done, and leaves the
 // history alone: a rescan of a deleted folder, a start folder, a picked and a dropped folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -35,6 +36,15 @@ std::string toast_lines(const App& app) {
 
 class FailedScan : public AppFrames {
   protected:
+    // User nobody must be able to open the history too: "history 0" then means that nothing was
+    // saved, not that there was no history to save into.
+    void SetUp() override {
+        AppFrames::SetUp();
+        const std::filesystem::path data_home = data_.folder("data_home");
+        std::filesystem::permissions(data_home, std::filesystem::perms::all);
+        ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    }
+
     std::size_t history_size(const App& app) const {
         return app.history ? app.history->entries().size() : 0;
     }
@@ -130,7 +140,9 @@ TEST_F(FailedScan, UnreadableStartPickedAndDroppedFoldersAreErrors) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     auto script = [&](const std::function<void(App&)>& act) {
         return testing::run_as_nobody([&] {
-            auto app = make_app(std::nullopt, [&locked] { return PickedFolder(locked); });
+            auto app = make_app(std::nullopt, [&locked] {
+                return PickedFolder{PickerRun::Outcome::Chosen, locked};
+            });
             act(*app);
             return toasts_after_scans(*app) + "history " + std::to_string(history_size(*app));
         });

@@ -56,27 +56,45 @@ class PickerPrograms : public ::testing::Test {
     std::optional<std::string> bus_;
 };
 
+// The answer `pick_folder` gives as "chosen <path>", "cancelled" or "unavailable".
+std::string picked() {
+    const PickerRun run = pick_folder();
+    switch (run.outcome) {
+        case PickerRun::Outcome::Chosen:
+            return "chosen " + run.folder.string();
+        case PickerRun::Outcome::Cancelled:
+            return "cancelled";
+        case PickerRun::Outcome::Unavailable:
+            return "unavailable";
+    }
+    return {};
+}
+
 TEST_F(PickerPrograms, ZenityAnswerKeepsAllButTheFinalNewline) {
     fake("zenity", "printf '/picked/with space \\n'; exit 0");
     fake("kdialog", "printf '/wrong\\n'; exit 0");
-    EXPECT_EQ(pick_folder(), std::filesystem::path("/picked/with space "));
+    EXPECT_EQ(picked(), "chosen /picked/with space ");
 }
 
 TEST_F(PickerPrograms, ACancelEndsTheSearch) {
     fake("zenity", "exit 1");
     fake("kdialog", "printf '/wrong\\n'; exit 0");
-    EXPECT_EQ(pick_folder(), std::nullopt);
+    EXPECT_EQ(picked(), "cancelled");
 }
 
 TEST_F(PickerPrograms, KdialogWhenZenityIsMissingOrBroken) {
     fake("kdialog", "printf '/from/kdialog\\n'; exit 0");
-    EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
+    EXPECT_EQ(picked(), "chosen /from/kdialog");
     fake("zenity", "exit 5");
-    EXPECT_EQ(pick_folder(), std::filesystem::path("/from/kdialog"));
+    EXPECT_EQ(picked(), "chosen /from/kdialog");
 }
 
-TEST_F(PickerPrograms, NoPickerGivesNone) {
-    EXPECT_EQ(pick_folder(), std::nullopt);
+// No picker is told apart from a cancel: the window says so only for the first.
+TEST_F(PickerPrograms, NoPickerThatCanBeStartedIsUnavailable) {
+    EXPECT_EQ(picked(), "unavailable");
+    fake("zenity", "exit 5");
+    fake("kdialog", "kill -9 $$");
+    EXPECT_EQ(picked(), "unavailable");
     const PickerRun run = run_picker_program({"no-such-picker"});
     EXPECT_EQ(run.outcome, PickerRun::Outcome::Unavailable);
 }

@@ -243,7 +243,9 @@ TEST_F(FrameUpdate, PickedFolderFollowsTheTabRule) {
         std::size_t expected_active;
     };
     for (const Case& c : std::vector<Case>{{1, false, 1, 0}, {9, true, 10, 9}, {10, true, 10, 4}}) {
-        auto app = make_app(std::nullopt, [this] { return PickedFolder(data_.path() / "sub/"); });
+        auto app = make_app(std::nullopt, [this] {
+            return PickedFolder{PickerRun::Outcome::Chosen, data_.path() / "sub/"};
+        });
         while (app->tabs.size() < c.tabs) {
             app->tabs.emplace_back(Clock::now());
         }

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
@@ -69,6 +71,10 @@ TEST_F(History, UnreadableIndexTurnsHistoryOffAndStaysUntouched) {
         auto opened = HistoryManager::open(env);
         ASSERT_FALSE(opened.has_value());
         EXPECT_EQ(opened.error().kind, HistoryError::Kind::Json);
+        // The user who is told must know which file to repair.
+        EXPECT_TRUE(
+            opened.error().display().starts_with("JSON error: " + index_file.string() + ": "))
+            << opened.error().display();
         EXPECT_EQ(testing::read_text(index_file), text);
     }
 }
@@ -78,6 +84,38 @@ TEST_F(History, FolderInTheWayOfTheHistoryTurnsItOff) {
     auto opened = HistoryManager::open(env);
     ASSERT_FALSE(opened.has_value());
     EXPECT_EQ(opened.error().kind, HistoryError::Kind::Io);
+    EXPECT_EQ(opened.error().display(),
+              "IO error: " + dir.string() + ": Not a directory (os error 20)");
+}
+
+// The index cut short while the history is open (by another tool, or a disk error): no change
+// writes over it, so the entries it still holds can be recovered.
+TEST_F(History, AnIndexThatTurnsUnreadableIsNeverWrittenOver) {
+    HistoryManager history = open_ok();
+    ASSERT_TRUE(add(history, "/kept").has_value());
+    const std::string id = history.entries()[0].id;
+    const std::string whole = testing::read_text(index_file);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    testing::write_text(index_file, cut);
+    const std::string reason = "JSON error: " + index_file.string() + ": ";
+
+    const std::vector<std::pair<const char*, std::function<Result<void, HistoryError>()>>> changes{
+        {"add", [&] { return add(history, "/new"); }},
+        {"delete", [&] { return history.delete_entry(id); }},
+        {"clear", [&] { return history.clear_all(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        auto changed = change();
+        ASSERT_FALSE(changed.has_value());
+        EXPECT_TRUE(changed.error().display().starts_with(reason)) << changed.error().display();
+        EXPECT_EQ(testing::read_text(index_file), cut);
+        ASSERT_EQ(history.entries().size(), 1u);
+        EXPECT_EQ(history.entries()[0].id, id);
+        // index.json, its lock and the one saved scan: the refused save left no file.
+        EXPECT_EQ(testing::count_entries(dir), 3u);
+        EXPECT_TRUE(std::filesystem::exists(*history.scan_path(id)));
+    }
 }
 
 TEST_F(History, AddedScansComeFirstAndSurviveARestart) {

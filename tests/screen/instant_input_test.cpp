@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -295,6 +296,45 @@ TEST_F(InstantInput, ThePickersAnswerIsScannedAndSavedWithNoFurtherInput) {
         },
         seconds(10)))
         << program_->read_stderr();
+}
+
+// No portal and no picker program: Select Folder says so in an Error toast. A picker that the
+// user cancels says nothing.
+TEST_F(InstantInput, SelectFolderWithoutAPickerSaysSoAndACancelDoesNot) {
+    constexpr unsigned kDanger = 0xF43F5E;
+    constexpr int kSelectX = 400, kSelectY = 390;
+    // The toasts' coloured band, 12 px wide along their left edge.
+    constexpr int kBand = 800 - 16 - 300 + 6;
+    const auto error_toast_shown = [&](unsigned long window) {
+        const auto band = window_pixels(window, kBand, 44, 1, 500 - 44 - 16);
+        return std::find(band.begin(), band.end(), kDanger) != band.end();
+    };
+    for (const bool cancelling : {false, true}) {
+        SCOPED_TRACE(cancelling ? "cancelled" : "no picker");
+        testing::TempDir bin;
+        const std::filesystem::path asked = bin / "asked";
+        if (cancelling) {
+            testing::write_text(bin / "zenity",
+                                "#!/bin/sh\n: > '" + asked.string() + "'\nexit 1\n");
+            ::chmod((bin / "zenity").c_str(), 0755);
+        }
+        const unsigned long window = start(
+            {}, {"PATH=" + bin.text(), "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(
+            eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == 0x06B6D4u; }));
+        click_at(window, kSelectX, kSelectY);
+        if (cancelling) {
+            ASSERT_TRUE(eventually([&] { return std::filesystem::exists(asked); }));
+            // The answer has had its time to show.
+            std::this_thread::sleep_for(milliseconds(1000));
+            EXPECT_FALSE(error_toast_shown(window));
+        } else {
+            EXPECT_TRUE(eventually([&] { return error_toast_shown(window); }, seconds(10)))
+                << program_->read_stderr();
+        }
+        program_.reset();
+    }
 }
 
 TEST_F(InstantInput, AnIdleWindowDrawsNothing) {

@@ -1,6 +1,7 @@
 // The real window driven by keyboard and pointer: the filter editor on the light theme and after
 // a click elsewhere, the history panel closed from the keyboard, the welcome page of a small
-// window, a start folder that does not exist, and a history locked by another process.
+// window, a start folder that does not exist, a history locked by another process and one whose
+// index cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/test_env.h"
 #include "platform/file_lock.h"
 #include "screen/screen_support.h"
 #include "screen/window_image_support.h"
@@ -62,6 +64,17 @@ class KeysOnScreen : public OnScreen {
     void close(Program& program) {
         ASSERT_TRUE(request_close(window_));
         ASSERT_TRUE(program.wait_exit(seconds(20)).has_value());
+    }
+
+    // Whether a toast's coloured band, 12 px wide along its left edge, shows the colour.
+    bool toast_band_has(const WindowImage& image, unsigned color) const {
+        const int band = width_ - 16 - 300 + 6;
+        for (int y = 44; y < height_ - 16; ++y) {
+            if (image.at(band, y) == color) {
+                return true;
+            }
+        }
+        return false;
     }
 
     unsigned long window_ = 0;
@@ -230,19 +243,9 @@ TEST_F(KeysOnScreen, AScanEndingWhileTheHistoryIsLockedElsewhereShowsTheFailedSa
     constexpr int kHeight = 500;
     auto program = start("Dark", kWidth, kHeight, {data_.text()});
     ASSERT_NE(window_, 0u);
-    // The toasts' coloured band, 12 px wide along their left edge.
-    constexpr int kBand = kWidth - 16 - 300 + 6;
-    const auto band_has = [&](const WindowImage& image, unsigned color) {
-        for (int y = 44; y < kHeight - 16; ++y) {
-            if (image.at(kBand, y) == color) {
-                return true;
-            }
-        }
-        return false;
-    };
     EXPECT_TRUE(until_image(
         [&](const WindowImage& image) {
-            return band_has(image, kSuccess) && band_has(image, kDanger);
+            return toast_band_has(image, kSuccess) && toast_band_has(image, kDanger);
         },
         seconds(15)))
         << "the toasts of the finished scan and of the failed save";
@@ -257,6 +260,30 @@ TEST_F(KeysOnScreen, AScanEndingWhileTheHistoryIsLockedElsewhereShowsTheFailedSa
         ++files;
     }
     EXPECT_EQ(files, 1u) << "the lock file alone";
+}
+
+// An index cut short (a write broken off by another tool): the window tells at start, beside the
+// scan's own toast, standard error names the file, and the file is as it was after the scan.
+TEST_F(KeysOnScreen, ACutHistoryIndexIsToldAndKeptAsItIs) {
+    data_.file("a.bin", 1000);
+    const std::filesystem::path index = history_index_file(home_);
+    const std::string cut = "{\n  \"entries\": [\n    {\n      \"id\": \"0f\",\n      \"root_pa";
+    testing::write_text(index, cut);
+    auto program = start("Dark", 1000, 500, {data_.text()});
+    ASSERT_NE(window_, 0u);
+    EXPECT_TRUE(until_image(
+        [&](const WindowImage& image) {
+            return toast_band_has(image, kSuccess) && toast_band_has(image, kDanger);
+        },
+        seconds(15)))
+        << "the scan's toast and the unreadable history's";
+    EXPECT_NE(
+        program->read_stderr().find("Failed to open history: JSON error: " + index.string() + ": "),
+        std::string::npos)
+        << program->read_stderr();
+    close(*program);
+    EXPECT_EQ(testing::read_text(index), cut);
+    EXPECT_EQ(testing::count_entries(index.parent_path()), 1u) << "index.json alone";
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ constinit const Translations kDutchTranslations{
         {Slot::exclude_filter, "− Uitsluiten"},
         {Slot::language_label, "Taal"},
         {Slot::language_auto, "Automatisch (systeem)"},
+        {Slot::history_open_failed,
+         "Geschiedenis openen mislukt, scans worden niet opgeslagen: {}"},
+        {Slot::no_folder_picker,
+         "Geen mapkiezer gevonden (portal, zenity, kdialog). Sleep een map naar het venster of "
+         "geef hem op de opdrachtregel op."},
     }),
     plural_files_nl,
     plural_folders_nl,

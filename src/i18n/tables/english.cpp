@@ -120,6 +120,10 @@ constinit const Translations kEnglishTranslations{
         {Slot::exclude_filter, "− Exclude"},
         {Slot::language_label, "Language"},
         {Slot::language_auto, "Auto (System)"},
+        {Slot::history_open_failed, "Failed to open history, scans will not be saved: {}"},
+        {Slot::no_folder_picker,
+         "No folder picker found (portal, zenity, kdialog). Drop a folder on the window or give it "
+         "on the command line."},
     }),
     plural_files_en,
     plural_folders_en,

@@ -122,6 +122,11 @@ constinit const Translations kFrenchTranslations{
         {Slot::exclude_filter, "− Exclure"},
         {Slot::language_label, "Langue"},
         {Slot::language_auto, "Auto (système)"},
+        {Slot::history_open_failed,
+         "Impossible d'ouvrir l'historique, les analyses ne seront pas enregistrées: {}"},
+        {Slot::no_folder_picker,
+         "Aucun sélecteur de dossier (portail, zenity, kdialog). Déposez un dossier sur la fenêtre "
+         "ou donnez-le en ligne de commande."},
     }),
     plural_files_fr,
     plural_folders_fr,

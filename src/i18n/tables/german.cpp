@@ -121,6 +121,11 @@ constinit const Translations kGermanTranslations{
         {Slot::exclude_filter, "− Ausschließen"},
         {Slot::language_label, "Sprache"},
         {Slot::language_auto, "Auto (System)"},
+        {Slot::history_open_failed,
+         "Verlauf konnte nicht geöffnet werden, Scans werden nicht gespeichert: {}"},
+        {Slot::no_folder_picker,
+         "Keine Ordnerauswahl gefunden (Portal, zenity, kdialog). Ordner ins Fenster ziehen oder "
+         "in der Befehlszeile angeben."},
     }),
     plural_files_de,
     plural_folders_de,

@@ -122,6 +122,11 @@ constinit const Translations kItalianTranslations{
         {Slot::exclude_filter, "− Escludi"},
         {Slot::language_label, "Lingua"},
         {Slot::language_auto, "Automatica (sistema)"},
+        {Slot::history_open_failed,
+         "Impossibile aprire la cronologia, le scansioni non verranno salvate: {}"},
+        {Slot::no_folder_picker,
+         "Nessun selettore di cartelle (portale, zenity, kdialog). Trascina una cartella nella "
+         "finestra o indicala da riga di comando."},
     }),
     plural_files_it,
     plural_folders_it,

@@ -120,6 +120,11 @@ constinit const Translations kPolishTranslations{
         {Slot::exclude_filter, "− Wyklucz"},
         {Slot::language_label, "Język"},
         {Slot::language_auto, "Automatycznie (systemowy)"},
+        {Slot::history_open_failed,
+         "Nie udało się otworzyć historii, skany nie zostaną zapisane: {}"},
+        {Slot::no_folder_picker,
+         "Brak okna wyboru folderu (portal, zenity, kdialog). Upuść folder na okno lub podaj go w "
+         "wierszu poleceń."},
     }),
     plural_files_pl,
     plural_folders_pl,

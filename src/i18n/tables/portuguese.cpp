@@ -121,6 +121,11 @@ constinit const Translations kPortugueseTranslations{
         {Slot::exclude_filter, "− Excluir"},
         {Slot::language_label, "Idioma"},
         {Slot::language_auto, "Automático (sistema)"},
+        {Slot::history_open_failed,
+         "Falha ao abrir o histórico, os escaneamentos não serão salvos: {}"},
+        {Slot::no_folder_picker,
+         "Nenhum seletor de pastas (portal, zenity, kdialog). Solte uma pasta na janela ou "
+         "informe-a na linha de comando."},
     }),
     plural_files_pt,
     plural_folders_pt,

@@ -120,6 +120,11 @@ constinit const Translations kRussianTranslations{
         {Slot::exclude_filter, "− Exclude"},
         {Slot::language_label, "Язык"},
         {Slot::language_auto, "Авто (системный)"},
+        {Slot::history_open_failed,
+         "Не удалось открыть историю, сканирования не будут сохранены: {}"},
+        {Slot::no_folder_picker,
+         "Нет окна выбора папки (портал, zenity, kdialog). Перетащите папку в окно или укажите её "
+         "в командной строке."},
     }),
     plural_files_ru,
     plural_folders_ru,

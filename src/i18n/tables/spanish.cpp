@@ -121,6 +121,11 @@ constinit const Translations kSpanishTranslations{
         {Slot::exclude_filter, "− Excluir"},
         {Slot::language_label, "Idioma"},
         {Slot::language_auto, "Automático (sistema)"},
+        {Slot::history_open_failed,
+         "No se pudo abrir el historial, los escaneos no se guardarán: {}"},
+        {Slot::no_folder_picker,
+         "No hay selector de carpetas (portal, zenity, kdialog). Suelta una carpeta en la ventana "
+         "o indícala en la línea de comandos."},
     }),
     plural_files_es,
     plural_folders_es,

@@ -211,7 +211,7 @@ PickerRun run_picker_program(const std::vector<std::string>& argv) {
     return run;
 }
 
-std::optional<std::filesystem::path> pick_folder() {
+PickerRun pick_folder() {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     PickerRun run = portal_pick(context);
@@ -223,10 +223,7 @@ std::optional<std::filesystem::path> pick_folder() {
     if (run.outcome == PickerRun::Outcome::Unavailable) {
         run = run_picker_program({"kdialog", "--getexistingdirectory"});
     }
-    if (run.outcome == PickerRun::Outcome::Chosen) {
-        return run.folder;
-    }
-    return std::nullopt;
+    return run;
 }
 
 }  // namespace moss

@@ -3,21 +3,21 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace moss {
 
-// The chosen folder; none when the user cancelled, a picker failed or there is no picker.
-std::optional<std::filesystem::path> pick_folder();
-
-// How one picker program ended.
+// How a picker ended.
 struct PickerRun {
     enum class Outcome { Chosen, Cancelled, Unavailable };
     Outcome outcome = Outcome::Unavailable;
     std::filesystem::path folder;  // only for Chosen
 };
+
+// The folder chosen, a cancel, or Unavailable when none of the three pickers could be started
+// (or each of them failed).
+PickerRun pick_folder();
 
 // Runs a picker program from its argument vector (searched on PATH, never through a shell), with
 // no standard input and its errors discarded; it dies with the calling thread. Exit 0 with a
