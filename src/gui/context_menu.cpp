@@ -1,5 +1,6 @@
 #include "gui/context_menu.h"
 
+#include <iterator>
 #include <string>
 
 #include <imgui.h>
@@ -29,8 +30,8 @@ std::string fill_every_placeholder(std::string_view text, std::string_view value
 }
 
 bool menu_row(Frame& frame, IconCache& icons, Icon icon, std::string_view label, Color32 resting,
-              const MenuColors& colors, const char* id) {
-    ImGui::InvisibleButton(id, ImVec2(kMenuRowWidth, kMenuRowHeight));
+              const MenuColors& colors, const char* id, float width) {
+    ImGui::InvisibleButton(id, ImVec2(width, kMenuRowHeight));
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     const float yc = (min.y + max.y) / 2;
@@ -43,8 +44,8 @@ bool menu_row(Frame& frame, IconCache& icons, Icon icon, std::string_view label,
     }
     paint_icon(painter, icons, frame.pixels_per_point, icon, kIconSize, content,
                ImVec2(min.x + 16, yc));
-    paint_text_left_middle(painter, frame_fonts(frame), kLabelSize, ImVec2(min.x + 32, yc), content,
-                           label);
+    paint_text_left_middle(painter, frame_fonts(frame), kLabelSize,
+                           ImVec2(min.x + kMenuLabelLeft, yc), content, label);
     return item_clicked();
 }
 
@@ -88,17 +89,24 @@ void context_menu_rows(Frame& frame, const MenuColors& colors, IconCache& icons,
         {Icon::Edit, texts.text(Slot::rename_action), NodeAction::Rename, "##rename"},
         {Icon::Trash, texts.text(Slot::delete_action), NodeAction::Delete, "##delete"},
     };
+    // Every row as wide as the widest label needs: a longer translation widens the menu instead of
+    // running past its edge.
+    float label_widths[std::size(rows)];
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        label_widths[i] = text_width(frame_fonts(frame), kLabelSize, rows[i].label);
+    }
+    const float row_width = menu_row_width(kMenuRowWidth, label_widths);
     for (const Row& row : rows) {
         if (row.action == NodeAction::Rename) {
             // 4 px, a line in the middle of 6 px, 4 px.
-            ImGui::Dummy(ImVec2(kMenuRowWidth, 4.0f + 6.0f + 4.0f - 2 * 2.0f));
+            ImGui::Dummy(ImVec2(row_width, 4.0f + 6.0f + 4.0f - 2 * 2.0f));
             const ImVec2 min = ImGui::GetItemRectMin();
             const float y = (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2;
-            ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, y), ImVec2(min.x + kMenuRowWidth, y),
+            ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, y), ImVec2(min.x + row_width, y),
                                                 to_imgui(colors.separator), 1.0f);
         }
         const Color32 resting = row.action == NodeAction::Delete ? colors.danger_row : colors.row;
-        if (menu_row(frame, icons, row.icon, row.label, resting, colors, row.id)) {
+        if (menu_row(frame, icons, row.icon, row.label, resting, colors, row.id, row_width)) {
             chosen = row.action;
             close = true;
         }

@@ -14,7 +14,7 @@ namespace moss {
 
 struct Frame;
 
-inline constexpr float kMenuRowWidth = 172.0f;
+inline constexpr float kMenuRowWidth = 172.0f;  // the least; a longer label widens every row
 inline constexpr float kMenuRowHeight = 28.0f;
 inline constexpr float kMenuMinWidth = 180.0f;
 inline constexpr float kMenuMargin = 4.0f;
@@ -26,8 +26,8 @@ struct MenuColors {
     Color32 separator;     // palette 11
 };
 
-// The four rows, top to bottom: copy, reveal, a separator, rename, delete. A click on a row sets
-// `chosen` and `close`.
+// The four rows, top to bottom: copy, reveal, a separator, rename, delete, all as wide as the
+// widest label needs. A click on a row sets `chosen` and `close`.
 void context_menu_rows(Frame& frame, const MenuColors& colors, IconCache& icons,
                        const Translations& texts, std::optional<NodeAction>& chosen, bool& close,
                        std::string_view reveal_label);

@@ -16,4 +16,12 @@ Vec2 menu_corner(Vec2 click, Vec2 menu_size, Rect window) {
                 fit_axis(click.y, menu_size.y, window.min_y, window.max_y)};
 }
 
+float menu_row_width(float least, std::span<const float> label_widths) {
+    float width = least;
+    for (const float label : label_widths) {
+        width = std::max(width, kMenuLabelLeft + label + kMenuLabelEndRoom);
+    }
+    return width;
+}
+
 }  // namespace moss

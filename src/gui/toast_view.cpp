@@ -9,6 +9,11 @@
 #include "gui/toast_text.h"
 
 namespace moss {
+namespace {
+
+constexpr const char* kToastWindow = "##toasts";
+
+}  // namespace
 
 bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache& icons) {
     (void)min;
@@ -38,6 +43,20 @@ bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoFocusOnAppearing |
                                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBackground;
+    if (placements.empty()) {
+        return true;
+    }
+    // One window for the whole stack under a fixed name: a window per toast would stay in the
+    // toolkit's list after its toast is gone, and every frame walks that list.
+    const Rect stack = toast_stack_rect(placements);
+    ImGui::SetNextWindowPos(ImVec2(stack.min_x, stack.min_y));
+    ImGui::SetNextWindowSize(ImVec2(stack.width(), stack.height()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(0, 0));
+    ImGui::Begin(kToastWindow, nullptr, kFlags);
+    place_in_layer(frame, Layer::Popups, InLayer::Beneath);
+    ImDrawList* painter = ImGui::GetWindowDrawList();
     for (const ToastPlacement& place : placements) {
         const Toast& toast = toasts.items[place.index];
         const Color32 kind_color = toast_kind_color(toast.kind);
@@ -45,14 +64,6 @@ bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache
         const ImVec2 origin(place.x, place.y);
         const float h = place.height;
 
-        ImGui::SetNextWindowPos(origin);
-        ImGui::SetNextWindowSize(ImVec2(kToastWidth, h));
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-        const std::string name = "##toast_" + std::to_string(toast.id);
-        ImGui::Begin(name.c_str(), nullptr, kFlags);
-        place_in_layer(frame, Layer::Popups, InLayer::Beneath);
-        ImDrawList* painter = ImGui::GetWindowDrawList();
         painter->AddRectFilled(origin, ImVec2(origin.x + kToastWidth, origin.y + h),
                                to_imgui_with_alpha(kind_color, alpha), 8.0f);
         painter->AddRectFilled(ImVec2(origin.x + 12, origin.y + 2),
@@ -73,9 +84,9 @@ bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache
                              to_imgui_with_alpha(Color32::hex(0xF8FAFC), alpha), text.data(),
                              text.data() + text.size(), kToastTextWrap);
         }
-        ImGui::End();
-        ImGui::PopStyleVar(2);
     }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
     return true;
 }
 

@@ -9,8 +9,8 @@
 namespace moss {
 
 // Drops expired toasts and draws the rest inside the rectangle from `min` to `max`. Each card is
-// a window of its own in the popup layer, taking no input. Returns true when toasts remain (the
-// caller then repaints at once). Without fonts in the frame nothing is drawn.
+// painted into one window of the popup layer that takes no input. Returns true when toasts remain
+// (the caller then repaints at once). Without fonts in the frame nothing is drawn.
 bool draw_toasts(Toasts& toasts, Frame& frame, ImVec2 min, ImVec2 max, IconCache& icons);
 
 }  // namespace moss

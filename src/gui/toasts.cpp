@@ -74,4 +74,16 @@ std::vector<ToastPlacement> layout_toasts(
     return placements;
 }
 
+Rect toast_stack_rect(const std::vector<ToastPlacement>& placements) {
+    Rect rect{placements.front().x, placements.front().y, placements.front().x + kToastWidth,
+              placements.front().y + placements.front().height};
+    for (const ToastPlacement& place : placements) {
+        rect.min_x = std::min(rect.min_x, place.x);
+        rect.min_y = std::min(rect.min_y, place.y);
+        rect.max_x = std::max(rect.max_x, place.x + kToastWidth);
+        rect.max_y = std::max(rect.max_y, place.y + place.height);
+    }
+    return rect;
+}
+
 }  // namespace moss

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/clock.h"
+#include "gui/tab_records.h"
 
 namespace moss {
 
@@ -70,5 +71,8 @@ inline constexpr float kToastFontSize = 13.0f;
 std::vector<ToastPlacement> layout_toasts(
     const Toasts& toasts, Instant now, float right, float bottom,
     const std::function<float(const std::string&)>& text_height);
+
+// The smallest rectangle holding every placed toast; `placements` is not empty.
+Rect toast_stack_rect(const std::vector<ToastPlacement>& placements);
 
 }  // namespace moss

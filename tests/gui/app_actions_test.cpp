@@ -597,7 +597,7 @@ TEST_F(AppActions, ToastsLieBeneathAnOpenMenu) {
     int menu = -1;
     const ImVector<ImGuiWindow*>& windows = GImGui->Windows;
     for (int i = 0; i < windows.Size; ++i) {
-        if (std::string_view(windows[i]->Name).starts_with("##toast_") &&
+        if (std::string_view(windows[i]->Name) == "##toasts" &&
             windows[i]->LastFrameActive == ImGui::GetFrameCount()) {
             toast = i;
         } else if (std::string_view(windows[i]->Name) == kMenu) {

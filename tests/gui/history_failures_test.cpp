@@ -92,9 +92,7 @@ class LockedHistory : public testing::AppFrames {
                 }
                 ASSERT_NE(toast, nullptr);
                 if (at > 16ms) {
-                    const std::string window = "##toast_" + std::to_string(toast->id);
-                    EXPECT_TRUE(
-                        testing::painted_box(window.c_str(), to_imgui(toast_kind_color(kind))));
+                    EXPECT_TRUE(testing::painted_box("##toasts", to_imgui(toast_kind_color(kind))));
                 }
             }
         }

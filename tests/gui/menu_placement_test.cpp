@@ -1,5 +1,8 @@
-// Where a menu opened at a click lies: at the click when it fits, else pushed back inside.
+// Where a menu opened at a click lies: at the click when it fits, else pushed back inside; and
+// how wide its rows are.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "gui/menu_placement.h"
 
@@ -27,6 +30,25 @@ TEST(MenuPlacement, TheCornerStaysAtTheClickUnlessTheMenuWouldLeaveTheWindow) {
     // A window that does not start at 0 and a menu larger than the window.
     EXPECT_EQ(menu_corner({250, 100}, menu, Rect{40, 50, 300, 200}), (Vec2{120, 60}));
     EXPECT_EQ(menu_corner({500, 500}, Vec2{2000, 2000}, window), (Vec2{0, 0}));
+}
+
+// A label starts 32 px into its row and keeps 8 px after its end.
+TEST(MenuRowWidth, TheWidestLabelWidensEveryRowPastTheLeast) {
+    struct Case {
+        const char* name;
+        std::vector<float> labels;
+        float width;
+    };
+    const Case cases[] = {
+        {"no labels", {}, 172},
+        {"all short", {60, 110, 90}, 172},
+        {"the widest exactly fills the least", {90, 132}, 172},
+        {"one longer", {90, 150.5f, 60}, 190.5f},
+        {"the widest wins wherever it is", {200, 150}, 240},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(menu_row_width(172, c.labels), c.width) << c.name;
+    }
 }
 
 }  // namespace

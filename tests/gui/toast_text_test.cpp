@@ -8,8 +8,10 @@
 #include <string>
 
 #include "gui/headless_support.h"
+#include "gui/toast_style.h"
 #include "gui/toast_view.h"
 #include "gui/toasts.h"
+#include "gui/ui_driver_support.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -102,19 +104,38 @@ TEST_F(ToastCard, CardOfALongPathStaysFourLinesHigh) {
         frame.now = now;
         EXPECT_TRUE(draw_toasts(toasts, frame, ImVec2(0, 0), ImVec2(1200, 800), icons));
     });
-    const ImGuiWindow* long_card = ImGui::FindWindowByName("##toast_0");
-    const ImGuiWindow* short_card = ImGui::FindWindowByName("##toast_1");
-    ASSERT_NE(long_card, nullptr);
-    ASSERT_NE(short_card, nullptr);
-    EXPECT_EQ(long_card->Size.y, kToastMaxLines * kToastFontSize + 28);
-    EXPECT_EQ(long_card->Pos.y, 800 - 16 - long_card->Size.y);
-    EXPECT_EQ(short_card->Size.y, 48);
+    // Each card's outer fill is its kind's colour; its opaque edge lies half a pixel inside the
+    // card, the rest being the anti-aliased fringe.
+    const auto card = [](ToastKind kind) -> std::optional<ImRect> {
+        auto box = testing::painted_box("##toasts", to_imgui(toast_kind_color(kind)));
+        if (box) {
+            box->Expand(0.5f);
+        }
+        return box;
+    };
+    const auto long_card = card(ToastKind::Error);
+    const auto short_card = card(ToastKind::Info);
+    ASSERT_TRUE(long_card.has_value());
+    ASSERT_TRUE(short_card.has_value());
+    EXPECT_EQ(long_card->GetHeight(), kToastMaxLines * kToastFontSize + 28);
+    EXPECT_EQ(long_card->Max.y, 800 - 16);
+    EXPECT_EQ(short_card->GetHeight(), 48);
     // Nothing of the text is drawn outside its card.
-    const ImDrawList* list = long_card->DrawList;
-    for (const ImDrawVert& v : list->VtxBuffer) {
-        EXPECT_GE(v.pos.y, long_card->Pos.y - 1);  // anti-aliased edges reach half a pixel out
-        EXPECT_LE(v.pos.y, long_card->Pos.y + long_card->Size.y + 1);
+    const ImGuiWindow* stack = ImGui::FindWindowByName("##toasts");
+    ASSERT_NE(stack, nullptr);
+    const ImU32 text_color = to_imgui(Color32::hex(0xF8FAFC));
+    int text_vertices = 0;
+    for (const ImDrawVert& v : stack->DrawList->VtxBuffer) {
+        if (v.col != text_color) {
+            continue;
+        }
+        ++text_vertices;
+        // Anti-aliased edges reach half a pixel out.
+        const bool in_long = v.pos.y >= long_card->Min.y - 1 && v.pos.y <= long_card->Max.y + 1;
+        const bool in_short = v.pos.y >= short_card->Min.y - 1 && v.pos.y <= short_card->Max.y + 1;
+        EXPECT_TRUE(in_long || in_short) << v.pos.y;
     }
+    EXPECT_GT(text_vertices, 0);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "gui/ui_driver_support.h"
 
 #include "gui/headless_context_support.h"
+#include "platform/gui/font_lookup.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace moss::testing {
 
-UiDriver::UiDriver(ImVec2 display) {
-    fonts_ = start_headless_context(display);
+UiDriver::UiDriver(ImVec2 display, bool system_faces) {
+    fonts_ = system_faces
+                 ? start_headless_context(display, find_sans_font(false), find_sans_font(true))
+                 : start_headless_context(display);
 }
 
 UiDriver::~UiDriver() {

@@ -18,7 +18,8 @@ namespace moss::testing {
 
 class UiDriver {
   public:
-    explicit UiDriver(ImVec2 display = ImVec2(1200, 800));
+    // With `system_faces` the fonts are the sans faces the window itself would find.
+    explicit UiDriver(ImVec2 display = ImVec2(1200, 800), bool system_faces = false);
     ~UiDriver();
     UiDriver(const UiDriver&) = delete;
     UiDriver& operator=(const UiDriver&) = delete;
