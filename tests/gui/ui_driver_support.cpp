@@ -9,9 +9,12 @@
 namespace moss::testing {
 
 UiDriver::UiDriver(ImVec2 display, bool system_faces) {
-    fonts_ = system_faces
-                 ? start_headless_context(display, find_sans_font(false), find_sans_font(true))
-                 : start_headless_context(display);
+    if (system_faces) {
+        const FontLookup lookup;
+        fonts_ = start_headless_context(display, lookup.sans_font(false), lookup.sans_font(true));
+    } else {
+        fonts_ = start_headless_context(display);
+    }
 }
 
 UiDriver::~UiDriver() {
