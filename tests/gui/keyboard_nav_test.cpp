@@ -147,17 +147,27 @@ TEST_F(KeyboardNav, HeaderControlsTakeTheFocusAndEnterOrSpaceClicksThem) {
 }
 
 // The header's controls hug its right end, yet Tab visits them as they read, from the left:
-// the filters, the view switch, Rescan, History.
+// the breadcrumbs, the filters, the view switch, Rescan, History.
 TEST_F(KeyboardNav, TabCrossesTheHeaderFromLeftToRight) {
     struct Case {
+        bool in_subfolder;  // the root's crumb is a button there
         const char* include;
         const char* exclude;
-        std::size_t controls;  // a set filter's "×", "+" while a filter is unset, 3 views, 2 icons
+        // crumbs, a set filter's "×", "+" while a filter is unset, 3 views, 2 icons
+        std::size_t controls;
     };
-    for (const Case c :
-         {Case{nullptr, nullptr, 6}, Case{"*.txt", nullptr, 7}, Case{"*.txt", "*.bin", 7}}) {
+    for (const Case c : {Case{false, nullptr, nullptr, 6}, Case{false, "*.txt", nullptr, 7},
+                         Case{false, "*.txt", "*.bin", 7}, Case{true, nullptr, "*.bin", 8}}) {
         SCOPED_TRACE(c.controls);
         TabState& tab = app_->active();
+        if (c.in_subfolder) {
+            for (const NodeIndex child : tab.tree.node(tab.tree.root).children()) {
+                if (tab.tree.node(child).is_dir()) {
+                    tab.open_dir(child, now_);
+                }
+            }
+            ASSERT_NE(tab.current_node, tab.tree.root);
+        }
         tab.include_pattern = c.include ? std::optional<std::string>(c.include) : std::nullopt;
         tab.exclude_pattern = c.exclude ? std::optional<std::string>(c.exclude) : std::nullopt;
         frame();
