@@ -226,8 +226,8 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         return;
     }
 
-    // During a zoom the cells are still moving: the menu would open for a node that slides
-    // away from under it, as a primary click would act on one.
+    // During a zoom the cells still move: like a primary click, a secondary one is ignored, or
+    // its menu would stay with a node that slides away from under it.
     if (!zooming && secondary_click && mouse_known) {
         const std::optional<TreemapHit> hit =
             hit_test_treemap(tab, tab.treemap_items, mouse.x, mouse.y, tab.current_node, layout);
