@@ -26,6 +26,13 @@ bool navigation_key_pressed() {
 
 void steer_keyboard_focus(Frame& frame, KeyboardFocus& focus) {
     ImGuiContext& g = *GImGui;
+    // The toolkit hands the focus of a window that is gone to another window but keeps the gone
+    // control as the place Tab moves on from: no control follows it, so Tab reached none.
+    const ImGuiWindow* held = focus.window != 0 ? ImGui::FindWindowByID(focus.window) : nullptr;
+    if (held != nullptr && !held->WasActive && g.NavWindow != nullptr) {
+        ImGui::SetNavID(0, ImGuiNavLayer_Main, 0, ImRect());
+    }
+    focus.window = g.NavWindow != nullptr ? g.NavWindow->ID : 0;
     // The toolkit moves the focus a frame after the key, so the key is remembered until then.
     if (g.NavDisableHighlight) {
         focus.earned = false;

@@ -6,16 +6,19 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app_frames_support.h"
 #include "gui/headless_context_support.h"
+#include "gui/welcome/welcome_layout.h"
 
 namespace moss {
 namespace {
@@ -135,13 +138,96 @@ TEST_F(KeyboardNav, HeaderControlsTakeTheFocusAndEnterOrSpaceClicksThem) {
     EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid, middle - 14), ImVec2(72, 28)));
     press(ImGuiKey_Space);
     EXPECT_EQ(app_->active().view_mode, ViewMode::Pyramid);
-    // Tab follows the order of drawing, which lays the header out from its right end: Shift+Tab
-    // goes back to Rescan, Tab again to Pyramid and on to Sunburst.
+    // Tab follows the reading order: Shift+Tab goes back to Sunburst, Tab twice on to Rescan.
     press(ImGuiKey_Tab, std::nullopt, true);
-    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid + 72 + 8, middle - 16), ImVec2(32, 32)));
-    press(ImGuiKey_Tab);
-    press(ImGuiKey_Tab);
     EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(sunburst, middle - 14), ImVec2(72, 28)));
+    press(ImGuiKey_Tab);
+    press(ImGuiKey_Tab);
+    EXPECT_TRUE(same_rect(*focus_rect(), ImVec2(pyramid + 72 + 8, middle - 16), ImVec2(32, 32)));
+}
+
+// The header's controls hug its right end, yet Tab visits them as they read, from the left:
+// the breadcrumbs, the filters, the view switch, Rescan, History.
+TEST_F(KeyboardNav, TabCrossesTheHeaderFromLeftToRight) {
+    struct Case {
+        bool in_subfolder;  // the root's crumb is a button there
+        const char* include;
+        const char* exclude;
+        // crumbs, a set filter's "×", "+" while a filter is unset, 3 views, 2 icons
+        std::size_t controls;
+    };
+    for (const Case c : {Case{false, nullptr, nullptr, 6}, Case{false, "*.txt", nullptr, 7},
+                         Case{false, "*.txt", "*.bin", 7}, Case{true, nullptr, "*.bin", 8}}) {
+        SCOPED_TRACE(c.controls);
+        TabState& tab = app_->active();
+        if (c.in_subfolder) {
+            for (const NodeIndex child : tab.tree.node(tab.tree.root).children()) {
+                if (tab.tree.node(child).is_dir()) {
+                    tab.open_dir(child, now_);
+                }
+            }
+            ASSERT_NE(tab.current_node, tab.tree.root);
+        }
+        tab.include_pattern = c.include ? std::optional<std::string>(c.include) : std::nullopt;
+        tab.exclude_pattern = c.exclude ? std::optional<std::string>(c.exclude) : std::nullopt;
+        frame();
+        click_panel();
+        std::vector<ImRect> visited;
+        for (int i = 0; i < 12; ++i) {
+            press(ImGuiKey_Tab);
+            const std::optional<ImRect> rect = focus_rect();
+            // The header's row lies between the tab strip and the view.
+            if (!rect || rect->Min.y < 40 || rect->Max.y > 92) {
+                break;
+            }
+            visited.push_back(*rect);
+        }
+        ASSERT_EQ(visited.size(), c.controls);
+        for (std::size_t i = 1; i < visited.size(); ++i) {
+            EXPECT_GT(visited[i].Min.x, visited[i - 1].Max.x) << "control " << i;
+        }
+        // History, the last, ends 8 px from the window's right edge.
+        EXPECT_NEAR(visited.back().Max.x, kWidth - 8, 1.5f);
+    }
+}
+
+// When the window that held the focus is no longer drawn, Tab starts again from the first
+// control of what is shown: the welcome page after Ctrl+T, the result of a loaded scan.
+TEST_F(KeyboardNav, TabStartsAgainWhenTheFocusedWindowIsGone) {
+    std::atomic<int> pickers{0};
+    app_->folder_dialog = [&pickers] {
+        ++pickers;
+        return PickedFolder{};
+    };
+    click_panel();
+    press(ImGuiKey_Tab);
+    const std::optional<ImRect> first = focus_rect();
+    ASSERT_TRUE(first);
+    press(ImGuiKey_Tab);
+    press(ImGuiKey_Tab);
+    ASSERT_TRUE(focus_rect());
+
+    // The two drive-mode cards, then Select Folder.
+    frame({KeyPress{Key::T, true, false}});
+    ASSERT_FALSE(app_->active().root_path);
+    for (int i = 0; i < 3; ++i) {
+        press(ImGuiKey_Tab);
+    }
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    for (int i = 0; i < 500 && (pickers == 0 || app_->folder_picker); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        frame();
+    }
+    EXPECT_EQ(pickers, 1);
+    ASSERT_FALSE(app_->folder_picker);
+
+    // Enter on the recent scan's card loads it in this tab; Tab then starts at the first control.
+    ASSERT_TRUE(tab_to_size(ImVec2(kRecentCardWidth, kRecentCardHeight)));
+    press(ImGuiKey_Enter, KeyPress{Key::Enter});
+    ASSERT_TRUE(app_->active().root_path);
+    press(ImGuiKey_Tab);
+    ASSERT_TRUE(focus_rect());
+    EXPECT_TRUE(same_rect(*focus_rect(), first->Min, first->GetSize()));
 }
 
 TEST_F(KeyboardNav, ShortcutsAndTextFieldsKeepTheirKeys) {

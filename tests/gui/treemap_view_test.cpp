@@ -271,6 +271,46 @@ TEST_F(TreemapFrames, SecondaryClickSetsTheMenuTargetOnNodesOnly) {
     EXPECT_FALSE(tab().menu_target);
 }
 
+// While a zoom runs the cells under the pointer still move: a click of either button there
+// is ignored, where the same click after the zoom acts on the cell under the pointer.
+TEST_F(TreemapFrames, ClicksOfEitherButtonDuringAZoomAreIgnored) {
+    struct Case {
+        int ms_into_zoom;
+        bool right;
+        bool acts;
+    };
+    for (const Case c : {Case{80, false, false}, Case{80, true, false}, Case{480, true, false},
+                         Case{600, false, true}, Case{600, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.ms_into_zoom << " ms, right " << c.right);
+        app_->tabs.clear();
+        app_->tabs.emplace_back(T0);
+        Fixture fx;
+        const NodeIndex a = fx.a;
+        use_tree(std::move(fx.t));
+        frame(T0);
+        // The middle of the zoomed folder's cell lies on one of its children all zoom long.
+        const Rect ra = cell_of(a);
+        const Instant start = T0 + milliseconds(1100);
+        click(cx(ra), cy(ra), start - milliseconds(100));
+        click(cx(ra), cy(ra), start);
+        ASSERT_TRUE(tab().zoom);
+        ASSERT_EQ(tab().current_node, a);
+        if (c.ms_into_zoom > 500) {
+            frame(start + milliseconds(500), Pointer{cx(ra), cy(ra)});
+            ASSERT_FALSE(tab().zoom);
+        }
+        click(cx(ra), cy(ra), start + milliseconds(c.ms_into_zoom), c.right);
+        const bool acted =
+            c.right ? tab().menu_target.has_value() : tab().clicks.pending.has_value();
+        EXPECT_EQ(acted, c.acts);
+        if (acted && c.right) {
+            const NodeIndex target = tab().menu_target->node;
+            EXPECT_TRUE(target == fx.a1 || target == fx.a2);
+        }
+        EXPECT_EQ(tab().current_node, a);
+    }
+}
+
 bool draw_data_is_sound(const ImDrawData* data, bool offsets_allowed) {
     for (int l = 0; l < data->CmdListsCount; ++l) {
         const ImDrawList* list = data->CmdLists[l];

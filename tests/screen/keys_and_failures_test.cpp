@@ -3,10 +3,12 @@
 // window, a start folder that does not exist, a history locked by another process and one whose
 // index cannot be read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/test_env.h"
@@ -30,11 +32,13 @@ class KeysOnScreen : public OnScreen {
     // Starts the program with the given settings and waits for its window, the pointer parked
     // in the bottom-left corner.
     std::unique_ptr<Program> start(const char* theme, int width, int height,
-                                   std::vector<std::string> args = {}) {
+                                   std::vector<std::string> args = {},
+                                   std::vector<std::string> environment = {}) {
         width_ = width;
         height_ = height;
         write_config(home_, stored_settings(theme, 20, 0, width, height, false, false));
-        auto program = std::make_unique<Program>(home_, display_, std::move(args));
+        auto program =
+            std::make_unique<Program>(home_, display_, std::move(args), std::move(environment));
         window_ = find_window(program->pid()).value_or(0);
         EXPECT_NE(window_, 0u) << program->read_stderr();
         run("xdotool mousemove --window " + std::to_string(window_) + " 5 " +
@@ -157,6 +161,56 @@ TEST_F(KeysOnScreen, TabToTheHistoryCloseButtonThenSpaceClosesThePanel) {
     EXPECT_TRUE(until_image([&](const WindowImage& image) {
         return image.at(probe_x, probe_y) == view;
     })) << "the panel is still open";
+    close(*program);
+}
+
+// Keyboard only, each key's press and release sent together: the focus held by the header of a
+// result, then Ctrl+T, and Tab starts again on the new welcome page; Enter on the recent scan's
+// card loads it, and Tab starts again on the result's header.
+TEST_F(KeysOnScreen, TabStartsAgainAfterANewTabAndALoadedScan) {
+    data_.file("a.bin", 100000);
+    // No session bus, so no portal: the picker is the "zenity" first on PATH, which notes that it
+    // was asked and answers "cancelled".
+    testing::TempDir bin;
+    const std::filesystem::path asked = bin / "asked";
+    testing::write_text(bin / "zenity", "#!/bin/sh\ntouch '" + asked.string() + "'\nexit 1\n");
+    ::chmod((bin / "zenity").c_str(), 0755);
+    constexpr int kWidth = 1200;
+    constexpr int kMiddle = 67;  // the header's middle line
+    // Inside the view switch's segments, above their labels: Treemap, then Sunburst.
+    constexpr int kTreemapX = kWidth - 8 - 32 - 4 - 32 - 8 - 3 * 72 - 2 * 4 + 10;
+    constexpr int kSunburstX = kTreemapX + 72 + 4;
+    auto program = start("Dark", kWidth, 800, {data_.text()},
+                         {"PATH=" + bin.text() + ":/usr/bin:/bin",
+                          "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(eventually([&] {
+        return testing::read_text(history_index_file(home_)).find("root_path") != std::string::npos;
+    }));
+    ASSERT_TRUE(until_image(
+        [&](const WindowImage& image) { return image.at(kTreemapX, kMiddle - 10) == kAccent; }));
+
+    // Six controls on to History, the header's last; then a new tab, where the two drive-mode
+    // cards come before Select Folder.
+    ASSERT_TRUE(send_keys(window_, "Tab Tab Tab Tab Tab Tab"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(send_keys(window_, "ctrl+t"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(send_keys(window_, "Tab Tab Tab Return"));
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(asked); }, seconds(5)))
+        << "Enter started no picker";
+
+    // On from Select Folder: "Show All", then the card.
+    ASSERT_TRUE(send_keys(window_, "Tab Tab Return"));
+    ASSERT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(kTreemapX, kMiddle - 10) == kAccent;
+    })) << "the saved scan was not loaded";
+    // "+", Treemap, Sunburst: Enter shows the sunburst.
+    ASSERT_TRUE(send_keys(window_, "Tab Tab Tab Return"));
+    EXPECT_TRUE(until_image(
+        [&](const WindowImage& image) { return image.at(kSunburstX, kMiddle - 10) == kAccent; },
+        seconds(5)))
+        << "Tab did not start from the first control";
     close(*program);
 }
 

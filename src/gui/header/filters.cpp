@@ -1,5 +1,7 @@
 #include "gui/header/filters.h"
 
+#include <vector>
+
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
@@ -37,12 +39,16 @@ void paint_frame(ImVec2 min, float width, Color32 color) {
                                               to_imgui(color), 6.0f);
 }
 
-// The "+" toggle: the press that closes the open menu must not let its release reopen it.
-std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, RightToLeft& layout) {
-    const FontSet& fonts = frame_fonts(context.frame);
+ImVec2 add_filter_button_size(const FontSet& fonts) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    const ImVec2 size(ImMax(24.0f, text_width(fonts, 14.0f, "+") + 2 * style.FramePadding.x),
-                      ImMax(20.0f, 14.0f + 2 * style.FramePadding.y));
+    return ImVec2(ImMax(24.0f, text_width(fonts, 14.0f, "+") + 2 * style.FramePadding.x),
+                  ImMax(20.0f, 14.0f + 2 * style.FramePadding.y));
+}
+
+// The "+" toggle: the press that closes the open menu must not let its release reopen it.
+std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, LeftToRight& layout) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    const ImVec2 size = add_filter_button_size(fonts);
     ImGui::SetCursorScreenPos(layout.take(size));
     ImGui::PushFont(font_at(fonts, 14.0f));
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
@@ -100,8 +106,60 @@ float filter_input_width(const FontSet& fonts, bool exclude) {
     return kMarginX + text_width(fonts, 12.0f, sign(exclude)) + 4.0f + kFieldWidth + kMarginX;
 }
 
+namespace {
+
+// One of the filter controls the header shows.
+struct FilterPiece {
+    enum class Kind { Chip, Field, Add } kind;
+    bool exclude = false;
+};
+
+// The shown filter controls in reading order; at most three.
+std::vector<FilterPiece> filter_pieces(const TabState& tab) {
+    std::vector<FilterPiece> pieces;
+    const bool editor_open = tab.filter_input.has_value();
+    for (const bool exclude : {false, true}) {
+        const std::uint8_t kind = exclude ? kExcludeFilterInput : kIncludeFilterInput;
+        if (exclude ? tab.exclude_pattern : tab.include_pattern) {
+            pieces.push_back({FilterPiece::Kind::Chip, exclude});
+        } else if (editor_open && tab.filter_input_kind == kind) {
+            pieces.push_back({FilterPiece::Kind::Field, exclude});
+        }
+    }
+    if ((!tab.include_pattern || !tab.exclude_pattern) && !editor_open) {
+        pieces.push_back({FilterPiece::Kind::Add, false});
+    }
+    return pieces;
+}
+
+float piece_width(const FontSet& fonts, const TabState& tab, FilterPiece piece) {
+    switch (piece.kind) {
+        case FilterPiece::Kind::Chip:
+            return filter_chip_width(fonts, piece.exclude,
+                                     piece.exclude ? *tab.exclude_pattern : *tab.include_pattern);
+        case FilterPiece::Kind::Field:
+            return filter_input_width(fonts, piece.exclude);
+        case FilterPiece::Kind::Add:
+            return add_filter_button_size(fonts).x;
+    }
+    return 0.0f;
+}
+
+constexpr float kPieceGap = 4.0f;
+
+}  // namespace
+
+float header_filter_controls_width(const HeaderContext& context) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    float width = 0.0f;
+    for (const FilterPiece piece : filter_pieces(context.tab)) {
+        width += kPieceGap + piece_width(fonts, context.tab, piece);
+    }
+    return width;
+}
+
 std::optional<FilterPopupAction> header_filter_controls(HeaderContext& context,
-                                                        RightToLeft& layout) {
+                                                        LeftToRight& layout) {
     const TabState& tab = context.tab;
     const FontSet& fonts = frame_fonts(context.frame);
     std::optional<FilterPopupAction> action;
@@ -110,26 +168,19 @@ std::optional<FilterPopupAction> header_filter_controls(HeaderContext& context,
             action = std::move(next);
         }
     };
-    const bool editor_open = tab.filter_input.has_value();
-    if ((!tab.include_pattern || !tab.exclude_pattern) && !editor_open) {
-        take(add_filter_button(context, layout));
-        layout.space(4.0f);
-    }
-    for (const bool exclude : {true, false}) {
-        const std::optional<std::string>& pattern =
-            exclude ? tab.exclude_pattern : tab.include_pattern;
-        const std::uint8_t kind = exclude ? kExcludeFilterInput : kIncludeFilterInput;
-        ImGui::PushID(exclude ? "exclude" : "include");
-        if (pattern) {
-            const float width = filter_chip_width(fonts, exclude, *pattern);
-            take(filter_chip(context, layout.take(ImVec2(width, kFilterChipHeight)), exclude,
-                             *pattern));
-            layout.space(4.0f);
-        } else if (editor_open && tab.filter_input_kind == kind) {
-            const float width = filter_input_width(fonts, exclude);
-            take(filter_input(context, layout.take(ImVec2(width, kFilterChipHeight)), exclude,
-                              *tab.filter_input));
-            layout.space(4.0f);
+    for (const FilterPiece piece : filter_pieces(tab)) {
+        layout.space(kPieceGap);
+        if (piece.kind == FilterPiece::Kind::Add) {
+            take(add_filter_button(context, layout));
+            continue;
+        }
+        const ImVec2 min = layout.take(ImVec2(piece_width(fonts, tab, piece), kFilterChipHeight));
+        ImGui::PushID(piece.exclude ? "exclude" : "include");
+        if (piece.kind == FilterPiece::Kind::Chip) {
+            take(filter_chip(context, min, piece.exclude,
+                             piece.exclude ? *tab.exclude_pattern : *tab.include_pattern));
+        } else {
+            take(filter_input(context, min, piece.exclude, *tab.filter_input));
         }
         ImGui::PopID();
     }

@@ -12,10 +12,12 @@
 
 namespace moss {
 
-// Lays the controls out from the layout's right edge leftwards: "+", then the exclude position,
-// then the include position. The last request of the frame wins.
+// Lays the controls out in reading order, each after a 4-px gap: the include position, the
+// exclude position, then "+". The last request of the frame wins.
 std::optional<FilterPopupAction> header_filter_controls(HeaderContext& context,
-                                                        RightToLeft& layout);
+                                                        LeftToRight& layout);
+// The width the controls above take, their gaps included.
+float header_filter_controls_width(const HeaderContext& context);
 
 // The kind menu's rows for the unset filters.
 void filter_kind_menu(HeaderContext& context, std::optional<FilterPopupAction>& slot);
@@ -28,7 +30,7 @@ std::optional<FilterPopupAction> filter_chip(HeaderContext& context, ImVec2 min,
 std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min, bool exclude,
                                               const std::string& editor_text);
 
-// Widths of a chip and of the editor, for laying out from the right.
+// Widths of a chip and of the editor.
 float filter_chip_width(const FontSet& fonts, bool exclude, const std::string& pattern);
 float filter_input_width(const FontSet& fonts, bool exclude);
 

@@ -23,16 +23,24 @@ struct ViewSegment {
     const char* label;
 };
 
-// Added from the right: they read Treemap, Sunburst, Pyramid from the left.
-constexpr std::array<ViewSegment, 3> kSegments = {{{ViewMode::Pyramid, "Pyramid"},
+constexpr std::array<ViewSegment, 3> kSegments = {{{ViewMode::Treemap, "Treemap"},
                                                    {ViewMode::Sunburst, "Sunburst"},
-                                                   {ViewMode::Treemap, "Treemap"}}};
+                                                   {ViewMode::Pyramid, "Pyramid"}}};
+constexpr float kIconSide = 32.0f;
+constexpr float kSegmentWidth = 72.0f;
+constexpr float kSegmentHeight = 28.0f;
+constexpr float kSegmentGap = 4.0f;
+constexpr float kGroupGap = 8.0f;
+constexpr float kIconGap = 4.0f;
+// Right of the filters: a gap, the view switch, a gap, Rescan, a gap and History.
+constexpr float kFixedControlsWidth =
+    kGroupGap + 3 * kSegmentWidth + 2 * kSegmentGap + kGroupGap + kIconSide + kIconGap + kIconSide;
 
 // A 32-px square with an 18-px icon, a raised fill on hover and a tooltip.
-bool icon_button(HeaderContext& context, RightToLeft& layout, const char* id, Icon icon,
+bool icon_button(HeaderContext& context, LeftToRight& layout, const char* id, Icon icon,
                  const std::string& tooltip) {
-    ImGui::SetCursorScreenPos(layout.take(ImVec2(32.0f, 32.0f)));
-    const bool clicked = ImGui::InvisibleButton(id, ImVec2(32.0f, 32.0f));
+    ImGui::SetCursorScreenPos(layout.take(ImVec2(kIconSide, kIconSide)));
+    const bool clicked = ImGui::InvisibleButton(id, ImVec2(kIconSide, kIconSide));
     const bool hovered = ImGui::IsItemHovered();
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
@@ -54,12 +62,13 @@ std::string shortcut_tooltip(std::string_view name, char key) {
     return fill_placeholder(fill_placeholder("{} - {}", name), "Ctrl+") + key;
 }
 
-std::optional<HeaderAction> view_segment(HeaderContext& context, RightToLeft& layout,
+std::optional<HeaderAction> view_segment(HeaderContext& context, LeftToRight& layout,
                                          const ViewSegment& segment) {
     const TabState& tab = context.tab;
     const FontSet& fonts = frame_fonts(context.frame);
-    ImGui::SetCursorScreenPos(layout.take(ImVec2(72.0f, 28.0f)));
-    const bool clicked = ImGui::InvisibleButton(segment.label, ImVec2(72.0f, 28.0f));
+    const ImVec2 size(kSegmentWidth, kSegmentHeight);
+    ImGui::SetCursorScreenPos(layout.take(size));
+    const bool clicked = ImGui::InvisibleButton(segment.label, size);
     const bool hovered = ImGui::IsItemHovered();
     const bool current = segment.mode == tab.view_mode;
     const SegmentLook look = segment_look(context.palette, tab.scanning, current, hovered);
@@ -71,7 +80,7 @@ std::optional<HeaderAction> view_segment(HeaderContext& context, RightToLeft& la
             painter->AddRectFilled(min, max, to_imgui(*look.fill), 6.0f);
         }
         const float width = text_width(fonts, 12.0f, segment.label);
-        const ImVec2 left_mid(min.x + (72.0f - width) / 2, (min.y + max.y) / 2);
+        const ImVec2 left_mid(min.x + (kSegmentWidth - width) / 2, (min.y + max.y) / 2);
         // Drawn twice, 0.3 px apart, to look a little bolder.
         paint_text_left_middle(painter, fonts, 12.0f, left_mid, look.label, segment.label);
         paint_text_left_middle(painter, fonts, 12.0f, ImVec2(left_mid.x + 0.3f, left_mid.y),
@@ -115,11 +124,10 @@ void show_header(App& app, Frame& frame, std::optional<HeaderAction>& slot) {
 std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, float width) {
     const TabState& tab = context.tab;
     const float middle = min.y + kHeaderHeight / 2;
-    // The controls on the right come first: the breadcrumbs take only the room left of them, so
-    // that in a narrow window no text lies over a control and a click lands on what it shows.
-    float controls_left = min.x + width;
-    std::optional<HeaderAction> buttons =
-        header_buttons(context, min.x + width, middle, &controls_left);
+    // The controls on the right are measured first: the breadcrumbs take only the room left of
+    // them, so that in a narrow window no text lies over a control and a click lands on what it
+    // shows. Both are drawn in reading order.
+    const float controls_left = min.x + width - header_buttons_width(context);
     std::optional<HeaderAction> action;
     if (!tab.root_path) {
         const FontSet& fonts = frame_fonts(context.frame);
@@ -132,44 +140,47 @@ std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, 
         const float room = controls_left - kCrumbControlsGap - min.x;
         action = header_breadcrumbs(context, min, kHeaderHeight, budget, room);
     }
-    if (buttons) {
+    if (std::optional<HeaderAction> buttons = header_buttons(context, controls_left, middle)) {
         action = std::move(buttons);
     }
     return action;
 }
 
-std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, float middle,
-                                           float* left) {
+float header_buttons_width(const HeaderContext& context) {
+    if (!root_is_named(context.tab.tree)) {
+        return 0.0f;
+    }
+    return header_filter_controls_width(context) + kFixedControlsWidth;
+}
+
+std::optional<HeaderAction> header_buttons(HeaderContext& context, float left, float middle) {
     if (!root_is_named(context.tab.tree)) {
         return std::nullopt;
     }
     std::optional<HeaderAction> action;
-    RightToLeft layout(right, middle);
-    const Translations& texts = context.texts;
-    if (icon_button(context, layout, "##history", Icon::History,
-                    shortcut_tooltip(texts.text(Slot::history_button), 'H'))) {
-        action = HeaderAction{HeaderAction::ToggleHistory{}};
+    LeftToRight layout(left, middle);
+    if (std::optional<FilterPopupAction> filter = header_filter_controls(context, layout)) {
+        action = to_header_action(std::move(*filter));
     }
-    layout.space(4.0f);
-    if (icon_button(context, layout, "##rescan", Icon::RefreshCw,
-                    shortcut_tooltip(texts.text(Slot::rescan_button), 'R'))) {
-        action = HeaderAction{HeaderAction::Rescan{}};
-    }
-    layout.space(8.0f);
+    layout.space(kGroupGap);
     for (std::size_t i = 0; i < kSegments.size(); ++i) {
         if (i > 0) {
-            layout.space(4.0f);
+            layout.space(kSegmentGap);
         }
         if (std::optional<HeaderAction> picked = view_segment(context, layout, kSegments[i])) {
             action = std::move(picked);
         }
     }
-    layout.space(8.0f);
-    if (std::optional<FilterPopupAction> filter = header_filter_controls(context, layout)) {
-        action = to_header_action(std::move(*filter));
+    layout.space(kGroupGap);
+    const Translations& texts = context.texts;
+    if (icon_button(context, layout, "##rescan", Icon::RefreshCw,
+                    shortcut_tooltip(texts.text(Slot::rescan_button), 'R'))) {
+        action = HeaderAction{HeaderAction::Rescan{}};
     }
-    if (left != nullptr) {
-        *left = layout.right();
+    layout.space(kIconGap);
+    if (icon_button(context, layout, "##history", Icon::History,
+                    shortcut_tooltip(texts.text(Slot::history_button), 'H'))) {
+        action = HeaderAction{HeaderAction::ToggleHistory{}};
     }
     return action;
 }

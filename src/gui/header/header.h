@@ -19,9 +19,11 @@ inline constexpr float kCrumbControlsGap = 8.0f;
 // The row's content from `min`, `width` wide.
 std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, float width);
 
-// The right-hand controls, laid out from `right` leftwards; nothing without a named root.
-// `left`, when given, receives the left edge of what they took.
-std::optional<HeaderAction> header_buttons(HeaderContext& context, float right, float middle,
-                                           float* left = nullptr);
+// The width of the right-hand controls: filters, view switch, Rescan and History; none without
+// a named root.
+float header_buttons_width(const HeaderContext& context);
+
+// Those controls in reading order from `left`; nothing without a named root.
+std::optional<HeaderAction> header_buttons(HeaderContext& context, float left, float middle);
 
 }  // namespace moss

@@ -19,22 +19,23 @@ struct HeaderContext {
     bool covered = false;
 };
 
-// Places items from a right edge leftwards, each centred on a middle line.
-class RightToLeft {
+// Places items from a left edge rightwards, each centred on a middle line. The header's
+// controls hug its right edge but are placed, and so drawn, in reading order from the left
+// edge their widths give: Tab visits controls in the order they are drawn.
+class LeftToRight {
   public:
-    RightToLeft(float right, float middle) : right_(right), middle_(middle) {}
+    LeftToRight(float left, float middle) : left_(left), middle_(middle) {}
 
     // The top-left corner of the next item of this size; the edge moves past it.
     ImVec2 take(ImVec2 size) {
-        right_ -= size.x;
-        return ImVec2(right_, middle_ - size.y / 2);
+        const ImVec2 at(left_, middle_ - size.y / 2);
+        left_ += size.x;
+        return at;
     }
-    void space(float width) { right_ -= width; }
-    float right() const { return right_; }
-    float middle() const { return middle_; }
+    void space(float width) { left_ += width; }
 
   private:
-    float right_;
+    float left_;
     float middle_;
 };
 

@@ -226,7 +226,9 @@ void treemap_view(App& app, Rect area, Frame& frame) {
         return;
     }
 
-    if (secondary_click && mouse_known) {
+    // During a zoom the cells still move: like a primary click, a secondary one is ignored, or
+    // its menu would stay with a node that slides away from under it.
+    if (!zooming && secondary_click && mouse_known) {
         const std::optional<TreemapHit> hit =
             hit_test_treemap(tab, tab.treemap_items, mouse.x, mouse.y, tab.current_node, layout);
         if (hit) {
