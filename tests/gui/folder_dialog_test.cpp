@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "support/stand_in_pickers.h"
 
 namespace moss {
 namespace {
@@ -20,40 +20,9 @@ using testing::TempDir;
 // PATH holds only the fake pickers, and the session bus cannot be reached, so no portal answers.
 class PickerPrograms : public ::testing::Test {
   protected:
-    void SetUp() override {
-        save("PATH", path_);
-        save("DBUS_SESSION_BUS_ADDRESS", bus_);
-        ::setenv("PATH", bin_.text().c_str(), 1);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
-    }
-    void TearDown() override {
-        restore("PATH", path_);
-        restore("DBUS_SESSION_BUS_ADDRESS", bus_);
-    }
+    void fake(const std::string& name, const std::string& body) const { pickers_.add(name, body); }
 
-    // A picker program made of shell builtins only.
-    void fake(const std::string& name, const std::string& body) {
-        const auto file = bin_ / name;
-        testing::write_text(file, "#!/bin/sh\n" + body + "\n");
-        ::chmod(file.c_str(), 0755);
-    }
-
-    static void save(const char* name, std::optional<std::string>& slot) {
-        if (const char* value = ::getenv(name)) {
-            slot = value;
-        }
-    }
-    static void restore(const char* name, const std::optional<std::string>& slot) {
-        if (slot) {
-            ::setenv(name, slot->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-    TempDir bin_;
-    std::optional<std::string> path_;
-    std::optional<std::string> bus_;
+    testing::StandInPickers pickers_;
 };
 
 // The answer `pick_folder` gives as "chosen <path>", "cancelled" or "unavailable".
@@ -104,7 +73,7 @@ TEST_F(PickerPrograms, ArgumentsAreNeverReadByAShell) {
     const PickerRun run = run_picker_program({"zenity", "$(touch nope)", "a;b"});
     EXPECT_EQ(run.outcome, PickerRun::Outcome::Chosen);
     EXPECT_EQ(run.folder, std::filesystem::path("$(touch nope)|a;b|"));
-    EXPECT_FALSE(std::filesystem::exists(bin_ / "nope"));
+    EXPECT_FALSE(std::filesystem::exists(pickers_.folder() / "nope"));
 }
 
 // Whether the process has ended (a zombie nobody has reaped yet counts as ended).
@@ -116,7 +85,7 @@ bool process_ended(pid_t pid) {
 }
 
 TEST_F(PickerPrograms, APickerDiesWithTheProgram) {
-    const auto pid_file = bin_ / "picker.pid";
+    const auto pid_file = pickers_.folder() / "picker.pid";
     fake("zenity", "echo $$ > '" + pid_file.string() + "'; exec /bin/sleep 60");
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);

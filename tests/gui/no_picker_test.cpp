@@ -16,7 +16,7 @@
 #include "gui/mod.h"
 #include "i18n/translations.h"
 #include "platform/gui/folder_dialog.h"
-#include "support/temp_dir.h"
+#include "support/stand_in_pickers.h"
 
 namespace moss {
 namespace {
@@ -25,23 +25,12 @@ class NoPicker : public testing::AppFrames {
   protected:
     void SetUp() override {
         AppFrames::SetUp();
-        keep("PATH", path_);
-        keep("DBUS_SESSION_BUS_ADDRESS", bus_);
-        ::setenv("PATH", bin_.text().c_str(), 1);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+        pickers_.emplace();
         store_settings(R"({"language": "English"})");
     }
     void TearDown() override {
-        restore("PATH", path_);
-        restore("DBUS_SESSION_BUS_ADDRESS", bus_);
+        pickers_.reset();
         AppFrames::TearDown();
-    }
-
-    // A stand-in picker made of shell builtins only.
-    void fake(const std::string& name, const std::string& body) {
-        const auto file = bin_ / name;
-        testing::write_text(file, "#!/bin/sh\n" + body + "\n");
-        ::chmod(file.c_str(), 0755);
     }
 
     // Every toast after Select Folder was pressed and the picker answered, as "E: message" for
@@ -63,22 +52,7 @@ class NoPicker : public testing::AppFrames {
         return lines;
     }
 
-    static void keep(const char* name, std::optional<std::string>& slot) {
-        if (const char* value = ::getenv(name)) {
-            slot = value;
-        }
-    }
-    static void restore(const char* name, const std::optional<std::string>& slot) {
-        if (slot) {
-            ::setenv(name, slot->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-    testing::TempDir bin_;
-    std::optional<std::string> path_;
-    std::optional<std::string> bus_;
+    std::optional<testing::StandInPickers> pickers_;
 };
 
 TEST_F(NoPicker, NoPickerIsToldAndACancelIsNot) {
@@ -99,9 +73,9 @@ TEST_F(NoPicker, NoPickerIsToldAndACancelIsNot) {
          }) {
         SCOPED_TRACE(c.what);
         for (const auto& [name, body] : {std::pair{"zenity", c.zenity}, {"kdialog", c.kdialog}}) {
-            std::filesystem::remove(bin_ / name);
+            std::filesystem::remove(pickers_->folder() / name);
             if (body != nullptr) {
-                fake(name, body);
+                pickers_->add(name, body);
             }
         }
         EXPECT_EQ(toasts_after_select_folder(), c.is_told ? told : "");
