@@ -31,10 +31,7 @@ constexpr const char* kRenameWindow = "Переименовать##moss_dialog";
 class AppActions : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
-        CreationContext context{ImGui::GetStyle(), testing::fake_texture_loader()};
-        app = create_app(context, std::nullopt);
+        app = testing::app_in_home(home);
         app->desktop =
             DesktopServices{[this](std::string_view text) { copied.emplace_back(text); },
                             [](const fs::path&) -> Result<void, std::string> { return {}; },

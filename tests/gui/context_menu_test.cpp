@@ -23,10 +23,7 @@ constexpr float kLabelSize = 13.0f;
 class ContextMenu : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
-        CreationContext context{ImGui::GetStyle(), testing::fake_texture_loader()};
-        app_ = create_app(context, std::nullopt);
+        app_ = testing::app_in_home(home_);
         testing::write_text(data_.path() / "a.bin", std::string(1000, 'x'));
         app_->active().start_scan(data_.path(), ui_.now, WallTime{});
         for (int i = 0; i < 500 && app_->active().scanning; ++i) {

@@ -22,10 +22,7 @@ constexpr const char* kToastWindow = "##toasts";
 class ToastWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
-        CreationContext context{ImGui::GetStyle(), testing::fake_texture_loader()};
-        app_ = create_app(context, std::nullopt);
+        app_ = testing::app_in_home(home_);
         frame(milliseconds(16));
         app_->toasts.items.clear();
     }

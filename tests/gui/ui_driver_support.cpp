@@ -3,6 +3,8 @@
 #include "gui/headless_context_support.h"
 #include "platform/gui/font_lookup.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -60,6 +62,13 @@ TextureLoader fake_texture_loader() {
         return std::make_shared<const Texture>(ImTextureID{}, image.width, image.height,
                                                std::move(name), nullptr);
     };
+}
+
+std::unique_ptr<App> app_in_home(const TempDir& home) {
+    ::setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+    CreationContext context{ImGui::GetStyle(), fake_texture_loader()};
+    return create_app(context, std::nullopt);
 }
 
 void UiDriver::hold_toolkit_key(ImGuiKey key, bool down) {

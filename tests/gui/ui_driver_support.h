@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 
 #include "gui/fonts.h"
 #include "gui/frame.h"
+#include "gui/mod.h"
 #include "gui/texture.h"
+#include "support/temp_dir.h"
 
 namespace moss::testing {
 
@@ -53,6 +56,10 @@ class UiDriver {
 
 // A loader that makes textures without a renderer.
 TextureLoader fake_texture_loader();
+
+// The App as the window makes it, with textures of that loader and its settings and history in
+// folders under `home`.
+std::unique_ptr<App> app_in_home(const TempDir& home);
 
 // The same over every window drawn in the last frame, child windows included.
 std::optional<ImRect> painted_box_anywhere(ImU32 color);
