@@ -7,6 +7,8 @@
 
 #include <imgui.h>
 
+#include "gui/glyph_raster.h"
+
 namespace moss {
 
 // Sizes (in points) that text is drawn at; other sizes use the nearest of these.
@@ -27,17 +29,19 @@ struct FontSet {
         bool bold = false;
         ImFont* font = nullptr;
         bool takes_names = false;
+        bool built_in = false;  // the toolkit's own font in place of a face
     };
     std::vector<Entry> entries;
     ImFont* default_font = nullptr;  // regular at kDefaultFontSize
     float pixels_per_point = 1.0f;
 };
 
-// Bakes every size × pixels_per_point into the atlas (which is cleared first). Falls back to the
-// toolkit's own font when no font file is found. The caller rebuilds the atlas texture afterwards.
+// Bakes every size × pixels_per_point of the faces into the atlas (which is cleared first) with
+// FreeType, and builds it. A face that is missing, whose bake fails or that yields none of the
+// interface's characters gives way to the toolkit's own font (regular), or to the regular faces
+// (bold). The caller rebuilds the atlas texture afterwards.
 FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
-                    const std::optional<std::string>& regular_file,
-                    const std::optional<std::string>& bold_file);
+                    const std::optional<FontFace>& regular, const std::optional<FontFace>& bold);
 
 // The face nearest to `size` points (bold falls back to regular when no bold face exists).
 ImFont* font_at(const FontSet& fonts, float size, bool bold = false);

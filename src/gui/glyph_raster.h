@@ -1,5 +1,5 @@
-// Single glyphs of a font file rasterised as the toolkit's atlas builder would (the same scale,
-// box, horizontal oversampling and filter), for glyphs added to a font after its atlas was built.
+// Single glyphs of a font file rasterised as the toolkit's FreeType atlas builder bakes them (the
+// same size, hinting, box and advance), for glyphs added to a font after its atlas was built.
 // Files are read through FreeType after their structure was checked, so that a damaged file is
 // refused instead of read outside its bytes.
 #pragma once
@@ -8,12 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace moss {
 
 struct GlyphBitmap {
-    int width = 0;  // texels, oversampling included
+    int width = 0;  // texels
     int height = 0;
     std::vector<std::uint8_t> alpha;  // width × height, rows top to bottom
     // The quad relative to the pen on the baseline, in pixels; y grows downwards.
@@ -31,12 +32,20 @@ class FontFace {
     // None when the bytes hold no face number `index`, or one that does not hold together.
     static std::optional<FontFace> parse(std::string bytes, int index = 0);
 
+    // The bytes the face was read from, as checked.
+    std::string_view bytes() const;
+
     bool has_glyph(char32_t code) const;
     // Whether every glyph the face maps a character of [first, last] to can be read.
     bool reads_glyphs(char32_t first, char32_t last) const;
-    // The glyph of a face baked at `pixel_height`, `oversample` texels a pixel across (1 to 8).
-    // None when the face lacks the character or its glyph cannot be read.
-    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height, int oversample) const;
+    // The glyph of a face baked at `pixel_height` (whole pixels, as the builder bakes). None when
+    // the face lacks the character or its glyph cannot be read.
+    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height) const;
+    // The texels of the largest bitmap a glyph of a character of [first, last] bakes to at
+    // `pixel_height`, its box widened by a texel each way; none when one of them loads as
+    // something other than an outline (the builder takes only outlines).
+    std::optional<std::int64_t> largest_glyph_texels(char32_t first, char32_t last,
+                                                     float pixel_height) const;
 
   private:
     struct Parsed;

@@ -31,6 +31,39 @@ const char* damage_name(FontDamage damage);
 // The bytes of a TrueType file (long glyph places) with the damage done to them.
 std::string damaged_font(std::string bytes, FontDamage damage);
 
+// Faces whose table directory, glyph places and the parts FreeType reads hold together, but with
+// something a reader that trusts the file follows out of its bytes or round in a circle.
+enum class HostileFace {
+    // The offset of the last character map record is 0x7FFFFF00.
+    LastCmapRecordPastEnd,
+    // A (0,4) format 12 map takes À to the glyph of "A", a later (3,1) format 4 map to the glyph
+    // of "À", whose first component is that glyph itself.
+    SelfComponentBehindSecondCmap,
+    // An OpenType face of CFF outlines whose top dictionary names a font dictionary array and a
+    // selector far past the file's end, but no registry (so it is no CID face).
+    CffFontArrayWithoutRegistry,
+    // The character map claims 65,535 records and is the file's last table.
+    CmapOf65535RecordsAtEnd,
+    // The only character mapped is U+4E00: none of the interface's.
+    NoInterfaceCharacter,
+    // 16 units to the em and to the line, the glyphs still some 2,000 units high.
+    GlyphsAHundredLinesHigh,
+};
+
+inline constexpr HostileFace kHostileFaces[] = {
+    HostileFace::LastCmapRecordPastEnd,       HostileFace::SelfComponentBehindSecondCmap,
+    HostileFace::CffFontArrayWithoutRegistry, HostileFace::CmapOf65535RecordsAtEnd,
+    HostileFace::NoInterfaceCharacter,        HostileFace::GlyphsAHundredLinesHigh,
+};
+
+const char* hostile_face_name(HostileFace face);
+
+// The face's bytes, made from DejaVu Sans' `dejavu` (the CFF face is made whole: none is
+// installed).
+std::string hostile_face(const std::string& dejavu, HostileFace face);
+// The file name extension the face's kind takes (".ttf" or ".otf").
+const char* hostile_face_extension(HostileFace face);
+
 // A fontconfig set-up that knows only the fonts in `fonts` (its cache kept in `cache`), written to
 // `file`; a process with FONTCONFIG_FILE set to it sees nothing else.
 void write_private_fontconfig(const std::filesystem::path& file, const std::filesystem::path& fonts,
