@@ -30,9 +30,11 @@ bool listed(const float (&sizes)[N], float size) {
 }
 
 // The faces are baked with FreeType: the toolkit's own reader trusts every offset in a font file.
-// Light hinting keeps the advances of an unhinted bake, so text keeps its width; glyphs added for
-// names later are loaded the same way (FontFace::rasterize).
-constexpr unsigned kBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+// Light hinting rounds advances as the unhinted bake did, so text keeps its width; a face without
+// hints of its own stays unhinted, as the auto-hinter would triple the cost of each CJK glyph
+// added for names. Those glyphs are loaded the same way (FontFace::rasterize).
+constexpr unsigned kBuilderFlags =
+    ImGuiFreeTypeBuilderFlags_LightHinting | ImGuiFreeTypeBuilderFlags_NoAutoHint;
 
 // The builder copies each glyph's bitmap, four bytes a texel, into blocks of 256 KiB without
 // checking that it fits: a face with a larger glyph in the interface's ranges is not baked.

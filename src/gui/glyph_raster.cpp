@@ -44,8 +44,9 @@ std::unique_ptr<Reader> open_reader(const std::string& bytes, int index) {
     return reader;
 }
 
-// How the interface's atlas builder loads glyphs: light hinting, outlines only (fonts.cpp).
-constexpr FT_Int32 kBakeLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+// How the interface's atlas builder loads glyphs: outlines only, light hinting where the face has
+// hints of its own (fonts.cpp).
+constexpr FT_Int32 kBakeLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_AUTOHINT;
 
 // The builder's size: ascent − descent made whole pixels high, the fraction dropped.
 bool request_bake_size(FT_Face face, float pixel_height) {
