@@ -171,7 +171,7 @@ std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height
     out.x1 = out.x0 + static_cast<float>(out.width);
     out.y1 = out.y0 + static_cast<float>(out.height);
     // Whole pixels, rounded up as the builder rounds them.
-    out.advance = static_cast<float>((slot->advance.x + 63) / 64);
+    out.advance = static_cast<float>(((slot->advance.x + 63) & -64) / 64);
     return out;
 }
 

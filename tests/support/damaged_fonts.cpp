@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -80,6 +81,18 @@ void move_table_to_end(std::string& bytes, const char* tag, const std::string& t
     bytes += table;
 }
 
+// The largest power of two not above `count`, and its exponent, as font headers give them to
+// readers that search.
+std::pair<std::uint32_t, std::uint32_t> binary_search_hints(std::uint32_t count) {
+    std::uint32_t power = 1;
+    std::uint32_t exponent = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++exponent;
+    }
+    return {power, exponent};
+}
+
 using CharMap = std::map<std::uint32_t, std::uint32_t>;  // character → glyph
 
 struct Subtable {
@@ -152,12 +165,7 @@ std::string format4(const CharMap& map) {
     auto segments = runs(map);
     segments.push_back({0xFFFF, 0xFFFF, 0});
     const auto count = static_cast<std::uint32_t>(segments.size());
-    std::uint32_t search = 1;
-    std::uint32_t selector = 0;
-    while (search * 2 <= count) {
-        search *= 2;
-        ++selector;
-    }
+    const auto [search, selector] = binary_search_hints(count);
     std::string out;
     append_u16(out, 4);
     append_u16(out, 16 + 8 * count);
@@ -290,12 +298,7 @@ std::string cff_table() {
 
 std::string sfnt(const char* version, std::map<std::string, std::string> tables) {
     const auto count = static_cast<std::uint32_t>(tables.size());
-    std::uint32_t search = 1;
-    std::uint32_t selector = 0;
-    while (search * 2 <= count) {
-        search *= 2;
-        ++selector;
-    }
+    const auto [search, selector] = binary_search_hints(count);
     std::string out(version, 4);
     append_u16(out, count);
     append_u16(out, 16 * search);
