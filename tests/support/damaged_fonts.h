@@ -50,12 +50,6 @@ enum class HostileFace {
     GlyphsAHundredLinesHigh,
 };
 
-inline constexpr HostileFace kHostileFaces[] = {
-    HostileFace::LastCmapRecordPastEnd,       HostileFace::SelfComponentBehindSecondCmap,
-    HostileFace::CffFontArrayWithoutRegistry, HostileFace::CmapOf65535RecordsAtEnd,
-    HostileFace::NoInterfaceCharacter,        HostileFace::GlyphsAHundredLinesHigh,
-};
-
 const char* hostile_face_name(HostileFace face);
 
 // The face's bytes, made from DejaVu Sans' `dejavu` (the CFF face is made whole: none is
