@@ -71,6 +71,17 @@ std::optional<int> run_with_file_size_limit(rlim_t bytes, const std::function<in
 }
 
 std::optional<std::string> run_as_nobody(const std::function<std::string()>& body) {
+    return run_for_text(
+        [] {
+            if (!drop_to_nobody()) {
+                ::_exit(2);
+            }
+        },
+        body);
+}
+
+std::optional<std::string> run_for_text(const std::function<void()>& prepare,
+                                        const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) {
         return std::nullopt;
@@ -83,9 +94,7 @@ std::optional<std::string> run_as_nobody(const std::function<std::string()>& bod
     }
     if (child == 0) {
         ::close(fds[0]);
-        if (!drop_to_nobody()) {
-            ::_exit(2);
-        }
+        prepare();
         const std::string out = body();
         std::size_t done = 0;
         while (done < out.size()) {

@@ -40,4 +40,9 @@ std::optional<int> run_with_file_size_limit(rlim_t bytes, const std::function<in
 // child could not be made, could not drop its rights or did not finish. Only works as root.
 std::optional<std::string> run_as_nobody(const std::function<std::string()>& body);
 
+// Runs `prepare` and then `body` in a forked child and returns the text `body` produced; nothing
+// when the child could not be made or did not finish.
+std::optional<std::string> run_for_text(const std::function<void()>& prepare,
+                                        const std::function<std::string()>& body);
+
 }  // namespace moss::testing
