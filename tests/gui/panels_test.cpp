@@ -554,5 +554,60 @@ TEST_F(Panels, DeepChainOverflowPopupStaysInsideTheWindow) {
     EXPECT_FALSE(popup->Active);
 }
 
+// A chain of short names too deep for a window of the least height: the popup keeps to the
+// window and scrolls, so the current folder at the chain's end can still be reached.
+TEST_F(Panels, OverflowPopupTallerThanTheWindowScrolls) {
+    ImGui::GetIO().DisplaySize = ImVec2(1000, 300);
+    header_width_ = 984;
+    TabState& t = tab();
+    constexpr NodeIndex kLast = 1000;
+    for (NodeIndex i = 5; i <= kLast; ++i) {
+        Node folder;
+        folder.name = "d";
+        folder.is_dir = true;
+        folder.children = std::vector<NodeIndex>{};
+        folder.parent = i - 1;
+        t.tree.push_node(folder);
+        t.tree.append_child(i - 1, i);
+    }
+    t.current_node = kLast;
+    const float y = header_middle();
+    bool opened = false;
+    for (float x = 20; x < 200 && !opened; x += 2) {
+        frame(ImVec2(x, y));
+        const ImGuiContext* g = ImGui::GetCurrentContext();
+        if (g->HoveredId != 0 && g->MouseCursor == ImGuiMouseCursor_Hand) {
+            opened = !click(ImVec2(x, y));
+            t.navigate_to(kLast, Instant{});
+        }
+    }
+    ASSERT_TRUE(opened);
+    frame(ImVec2(-1, -1));
+    ImGuiWindow* popup = active_window_named("##crumb_popup_");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GE(popup->Pos.y, 0);
+    EXPECT_LE(popup->Pos.y + popup->Size.y, 300);
+    EXPECT_LE(popup->Pos.x + popup->Size.x, 1000);
+    ASSERT_GT(popup->ScrollMax.y, 0);
+    // The wheel over the popup brings its last row, the current folder, into view.
+    const ImVec2 inside(popup->Pos.x + popup->Size.x / 2, popup->Pos.y + popup->Size.y / 2);
+    for (int i = 0; i < 40 && popup->Scroll.y < popup->ScrollMax.y; ++i) {
+        ImGui::GetIO().MouseWheel = -5;
+        frame(inside);
+    }
+    frame(inside);
+    EXPECT_EQ(popup->Scroll.y, popup->ScrollMax.y);
+    const ImU32 text = to_imgui(current_palette(app_->installed_palette).text);
+    Span current;
+    for (const ImDrawVert& v : popup->DrawList->VtxBuffer) {
+        if (testing::glyph_vertex(v) && v.col == text) {
+            current.take(v.pos.y);
+        }
+    }
+    ASSERT_FALSE(current.empty());
+    EXPECT_GE(current.min, popup->Pos.y);
+    EXPECT_LE(current.max, popup->Pos.y + popup->Size.y);
+}
+
 }  // namespace
 }  // namespace moss
