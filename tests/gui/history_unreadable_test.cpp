@@ -17,7 +17,6 @@
 #include "gui/ui_driver_support.h"
 #include "i18n/translations.h"
 #include "support/broken_index.h"
-#include "support/child_process.h"
 
 namespace moss {
 namespace {
@@ -172,15 +171,9 @@ TEST_F(UnreadableHistoryPanel, EachBrokenIndexIsToldInThePanelAndKeptAsItIs) {
             }
             return wrong;
         };
-        std::optional<std::string> wrong;
-        if (broken.needs_a_user && testing::running_as_root()) {
-            testing::give_to_nobody(home_.path());
-            wrong = testing::run_as_nobody(check);
-            if (!wrong) {
-                skipped.push_back(broken.name);
-            }
-        } else {
-            wrong = check();
+        const auto wrong = testing::check_broken_index(broken, home_.path(), check);
+        if (!wrong) {
+            skipped.push_back(broken.name);
         }
         EXPECT_EQ(wrong.value_or(""), "");
         EXPECT_EQ(testing::folder_record(history_dir()), before);

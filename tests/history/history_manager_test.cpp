@@ -167,15 +167,9 @@ TEST_F(History, AnIndexThatCannotBeLookedAtOrReadIsToldWithItsFileAndKept) {
             }
             return wrong;
         };
-        std::optional<std::string> wrong;
-        if (broken.needs_a_user && testing::running_as_root()) {
-            testing::give_to_nobody(home.path());
-            wrong = testing::run_as_nobody(check);
-            if (!wrong) {
-                skipped.push_back(broken.name);
-            }
-        } else {
-            wrong = check();
+        const auto wrong = testing::check_broken_index(broken, home.path(), check);
+        if (!wrong) {
+            skipped.push_back(broken.name);
         }
         EXPECT_EQ(wrong.value_or(""), "");
         EXPECT_EQ(testing::folder_record(dir), before);

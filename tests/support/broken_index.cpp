@@ -1,5 +1,6 @@
 #include "support/broken_index.h"
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace moss::testing {
@@ -53,6 +54,15 @@ std::vector<BrokenIndex> broken_indexes() {
          },
          true, false},
     };
+}
+
+std::optional<std::string> check_broken_index(const BrokenIndex& broken, const fs::path& home,
+                                              const std::function<std::string()>& check) {
+    if (broken.needs_a_user && running_as_root()) {
+        give_to_nobody(home);
+        return run_as_nobody(check);
+    }
+    return check();
 }
 
 void mend_index(const fs::path& dir, const std::string& whole) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct BrokenIndex {
 };
 
 std::vector<BrokenIndex> broken_indexes();
+
+// Runs `check` (which gives its mismatches as text) where the case's folder rights count: as user
+// nobody, `home` given to that user first, when the case needs it and this runs as root; else
+// here. None when the rights could not be dropped.
+std::optional<std::string> check_broken_index(const BrokenIndex& broken,
+                                              const std::filesystem::path& home,
+                                              const std::function<std::string()>& check);
 
 // Gives the folder its rights back and puts `whole` back as its plain index.json.
 void mend_index(const std::filesystem::path& dir, const std::string& whole);
