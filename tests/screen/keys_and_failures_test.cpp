@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,31 @@ class KeysOnScreen : public OnScreen {
     std::optional<WindowImage> last_;
     testing::TempDir data_;
 };
+
+// Pixels of exactly the colour in the rectangle, and their bounding box.
+struct ColorPatch {
+    int count = 0;
+    int left = 1 << 30;
+    int top = 1 << 30;
+    int right = -1;
+    int bottom = -1;
+};
+ColorPatch color_patch(const WindowImage& image, unsigned color, int left, int top, int right,
+                       int bottom) {
+    ColorPatch patch;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (image.at(x, y) == color) {
+                ++patch.count;
+                patch.left = std::min(patch.left, x);
+                patch.top = std::min(patch.top, y);
+                patch.right = std::max(patch.right, x);
+                patch.bottom = std::max(patch.bottom, y);
+            }
+        }
+    }
+    return patch;
+}
 
 // Pixels in the rectangle whose every channel is below 0x80.
 int dark_pixels(const WindowImage& image, int left, int top, int right, int bottom) {
@@ -338,6 +364,70 @@ TEST_F(KeysOnScreen, ACutHistoryIndexIsToldAndKeptAsItIs) {
     close(*program);
     EXPECT_EQ(testing::read_text(index), cut);
     EXPECT_EQ(testing::count_entries(index.parent_path()), 1u) << "index.json alone";
+}
+
+// The history panel tells what it cannot do where the user looks. A scan is saved, the panel
+// opened with its card, and the index cut short behind the program's back: a delete from the
+// card is refused, and the refusal shows in the panel above the card (its Error toast lies
+// beneath the panel). Started again, the history is off, and the panel says why rather than that
+// it is empty. The cut index is kept as it is throughout.
+TEST_F(KeysOnScreen, TheHistoryPanelTellsAnUnreadableIndexAndARefusedDelete) {
+    data_.file("a.bin", 1000);
+    const std::filesystem::path index = history_index_file(home_);
+    constexpr int kWidth = 1000;
+    constexpr int kHeight = 600;
+    // Where the panel's message area lies: below the search row, across the strip.
+    const auto notice = [](const WindowImage& image) {
+        return color_patch(image, kDanger, kWidth - 392, 120, kWidth - 8, 260).count;
+    };
+    std::string cut;
+    {
+        auto program = start("Dark", kWidth, kHeight, {data_.text()});
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(eventually(
+            [&] { return testing::read_text(index).find("root_path") != std::string::npos; }));
+        ASSERT_TRUE(send_keys(window_, "ctrl+h"));
+        // The card's folder icon, in the accent colour, shows the panel with its entry.
+        ASSERT_TRUE(until_image([&](const WindowImage& image) {
+            return color_patch(image, kAccent, kWidth - 384, 150, kWidth - 340, 230).count > 8;
+        }));
+        EXPECT_EQ(notice(*last_), 0);
+        const std::string whole = testing::read_text(index);
+        cut = whole.substr(0, whole.size() - 40);
+        testing::write_text(index, cut);
+
+        // The card lies below the group header; its delete square shows while it is hovered.
+        const ColorPatch icon = color_patch(*last_, kAccent, kWidth - 384, 150, kWidth - 340, 230);
+        const int card_middle = icon.top - 10 + 44;  // the icon lies 10 px below the card's top
+        move_pointer(window_, kWidth - 200, card_middle);
+        move_pointer(window_, kWidth - 42, card_middle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click_at(window_, kWidth - 42, card_middle);
+        // The confirmation's danger button in the middle of the window.
+        ASSERT_TRUE(until_image([&](const WindowImage& image) {
+            return color_patch(image, kDanger, 150, 150, kWidth - 150, kHeight - 150).count > 200;
+        })) << "no confirmation";
+        const ColorPatch button =
+            color_patch(*last_, kDanger, 150, 150, kWidth - 150, kHeight - 150);
+        click_at(window_, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        EXPECT_TRUE(until_image([&](const WindowImage& image) { return notice(image) > 100; }))
+            << "the refusal is not seen in the panel";
+        close(*program);
+    }
+    EXPECT_EQ(testing::read_text(index), cut);
+
+    auto program = start("Dark", kWidth, kHeight);
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(send_keys(window_, "ctrl+h"));
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(kWidth - 100, kHeight - 100) == kSurface && notice(image) > 100;
+    })) << "the panel does not say why it is empty";
+    EXPECT_NE(
+        program->read_stderr().find("Failed to open history: JSON error: " + index.string() + ": "),
+        std::string::npos)
+        << program->read_stderr();
+    close(*program);
+    EXPECT_EQ(testing::read_text(index), cut);
 }
 
 }  // namespace

@@ -38,17 +38,21 @@ std::optional<int> run_in_child(const std::function<void()>& prepare,
     return WEXITSTATUS(status);
 }
 
-std::optional<int> run_unprivileged(const std::filesystem::path& folder,
-                                    const std::function<int()>& check) {
-    if (!running_as_root()) {
-        return check();
-    }
+void give_to_nobody(const std::filesystem::path& folder) {
     std::error_code ignored;
     (void)::chown(folder.c_str(), kNobody, kNobody);
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         (void)::lchown(it->path().c_str(), kNobody, kNobody);
     }
+}
+
+std::optional<int> run_unprivileged(const std::filesystem::path& folder,
+                                    const std::function<int()>& check) {
+    if (!running_as_root()) {
+        return check();
+    }
+    give_to_nobody(folder);
     return run_in_child(
         [] {
             if (!drop_to_nobody()) {

@@ -23,6 +23,9 @@ bool drop_to_nobody();
 // Creates a named pipe; false on failure.
 bool make_fifo(const std::filesystem::path& path);
 
+// Gives `folder` and everything in it (links themselves, not what they lead to) to user nobody.
+void give_to_nobody(const std::filesystem::path& folder);
+
 // Runs `prepare` and then `check` in a forked child; the child's exit code, or nothing when the
 // child could not be made or did not exit normally.
 std::optional<int> run_in_child(const std::function<void()>& prepare,

@@ -126,6 +126,9 @@ constinit const Translations kDutchTranslations{
         {Slot::no_folder_picker,
          "Geen mapkiezer gevonden (portal, zenity, kdialog). Sleep een map naar het venster of "
          "geef hem op de opdrachtregel op."},
+        {Slot::history_unreadable, "De geschiedenis kan niet worden gelezen"},
+        {Slot::history_unreadable_note,
+         "Scans worden niet opgeslagen totdat het bestand is hersteld of verwijderd."},
     }),
     plural_files_nl,
     plural_folders_nl,

@@ -126,6 +126,9 @@ constinit const Translations kGermanTranslations{
         {Slot::no_folder_picker,
          "Keine Ordnerauswahl gefunden (Portal, zenity, kdialog). Ordner ins Fenster ziehen oder "
          "in der Befehlszeile angeben."},
+        {Slot::history_unreadable, "Der Verlauf kann nicht gelesen werden"},
+        {Slot::history_unreadable_note,
+         "Scans werden nicht gespeichert, bis die Datei repariert oder entfernt ist."},
     }),
     plural_files_de,
     plural_folders_de,

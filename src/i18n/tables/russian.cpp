@@ -125,6 +125,9 @@ constinit const Translations kRussianTranslations{
         {Slot::no_folder_picker,
          "Нет окна выбора папки (портал, zenity, kdialog). Перетащите папку в окно или укажите её "
          "в командной строке."},
+        {Slot::history_unreadable, "Не удаётся прочитать историю"},
+        {Slot::history_unreadable_note,
+         "Сканирования не сохраняются, пока файл не будет исправлен или удалён."},
     }),
     plural_files_ru,
     plural_folders_ru,
