@@ -126,6 +126,9 @@ constinit const Translations kDutchTranslations{
         {Slot::no_folder_picker,
          "Geen mapkiezer gevonden (portal, zenity, kdialog). Sleep een map naar het venster of "
          "geef hem op de opdrachtregel op."},
+        {Slot::font_texture_refused,
+         "Het grafische stuurprogramma weigerde een grotere lettertypetextuur: verdere tekens in "
+         "namen worden als � getoond."},
     }),
     plural_files_nl,
     plural_folders_nl,

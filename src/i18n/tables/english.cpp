@@ -124,6 +124,9 @@ constinit const Translations kEnglishTranslations{
         {Slot::no_folder_picker,
          "No folder picker found (portal, zenity, kdialog). Drop a folder on the window or give it "
          "on the command line."},
+        {Slot::font_texture_refused,
+         "The graphics driver refused a larger font texture: further characters in names are drawn "
+         "as �."},
     }),
     plural_files_en,
     plural_folders_en,

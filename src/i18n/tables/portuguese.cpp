@@ -126,6 +126,9 @@ constinit const Translations kPortugueseTranslations{
         {Slot::no_folder_picker,
          "Nenhum seletor de pastas (portal, zenity, kdialog). Solte uma pasta na janela ou "
          "informe-a na linha de comando."},
+        {Slot::font_texture_refused,
+         "O driver gráfico recusou uma textura de fontes maior: os demais caracteres dos nomes "
+         "aparecem como �."},
     }),
     plural_files_pt,
     plural_folders_pt,

@@ -125,6 +125,9 @@ constinit const Translations kRussianTranslations{
         {Slot::no_folder_picker,
          "Нет окна выбора папки (портал, zenity, kdialog). Перетащите папку в окно или укажите её "
          "в командной строке."},
+        {Slot::font_texture_refused,
+         "Графический драйвер отказал в текстуре шрифта большего размера: новые символы в именах "
+         "показываются как �."},
     }),
     plural_files_ru,
     plural_folders_ru,

@@ -126,6 +126,9 @@ constinit const Translations kSpanishTranslations{
         {Slot::no_folder_picker,
          "No hay selector de carpetas (portal, zenity, kdialog). Suelta una carpeta en la ventana "
          "o indícala en la línea de comandos."},
+        {Slot::font_texture_refused,
+         "El controlador gráfico rechazó una textura de fuentes más grande: los demás caracteres "
+         "de los nombres se muestran como �."},
     }),
     plural_files_es,
     plural_folders_es,
