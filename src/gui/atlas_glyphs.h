@@ -61,7 +61,7 @@ class AtlasGlyphs {
 
     // The driver would not make the texture the atlas grew to and kept one of `height` rows:
     // glyphs placed below that are taken out again (their fonts draw U+FFFD for them), the
-    // atlas is cut back to it (never above what the build placed), and the texture counts as
+    // atlas is cut back to it (never into the rows the build filled), and the texture counts as
     // full until the next build.
     void cut_back(ImFontAtlas& atlas, int height);
 

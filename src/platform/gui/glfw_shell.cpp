@@ -417,7 +417,7 @@ WindowGeometry GlfwShell::geometry() const {
 
 namespace {
 
-// Errors of earlier calls, so that the next read is the one of the call after.
+// Drops the errors of earlier calls, so that the next read tells of the call after this.
 void clear_gl_errors() {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
