@@ -46,6 +46,18 @@ std::unique_ptr<Reader> open_reader(const std::string& bytes, int index) {
     return reader;
 }
 
+// A face's line height (ascent − descent) against its em: one baked at a size scales every
+// glyph by the size over the line height, so a face a unit high would have each glyph drawn
+// thousands of times its size. No sound face comes near these bounds.
+bool line_height_fits_em(long line_height, long em) {
+    constexpr long kLeastPerEm = 4;  // a quarter of the em
+    constexpr long kMostEms = 8;
+    return em > 0 && line_height * kLeastPerEm >= em && line_height <= em * kMostEms;
+}
+
+// A glyph box many lines high or wide is no letter of a name: none is drawn.
+constexpr float kMostGlyphLines = 8.0f;
+
 // The glyph's outline in font units; false when it cannot be read.
 bool load_outline(FT_Face face, FT_UInt glyph) {
     return FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ==
@@ -122,7 +134,12 @@ std::optional<FontFace> FontFace::parse(std::string bytes, int index) {
     }
     const auto* header =
         static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(reader->face, FT_SFNT_HHEA));
-    if (header == nullptr || header->Ascender - header->Descender <= 0) {
+    // The horizontal header scales the glyphs added here; FreeType's own figures scale a bake
+    // through FreeType: neither may be out of proportion.
+    const FT_Face face = reader->face;
+    if (header == nullptr ||
+        !line_height_fits_em(header->Ascender - header->Descender, face->units_per_EM) ||
+        !line_height_fits_em(face->ascender - face->descender, face->units_per_EM)) {
         return std::nullopt;
     }
     parsed->units_high = static_cast<float>(header->Ascender - header->Descender);
@@ -149,8 +166,8 @@ bool FontFace::reads_glyphs(char32_t first, char32_t last) const {
     return true;
 }
 
-std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height,
-                                               int oversample) const {
+std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height, int oversample,
+                                               TexelSize largest) const {
     const Parsed::Lease lease = parsed_->lease();
     if (!lease.reader) {
         return std::nullopt;
@@ -172,10 +189,21 @@ std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height
     }
     FT_BBox units{};
     FT_Outline_Get_CBox(&outline, &units);
-    const int x0 = static_cast<int>(std::floor(static_cast<float>(units.xMin) * scale_x));
-    const int x1 = static_cast<int>(std::ceil(static_cast<float>(units.xMax) * scale_x));
-    const int y0 = static_cast<int>(std::floor(static_cast<float>(-units.yMax) * scale));
-    const int y1 = static_cast<int>(std::ceil(static_cast<float>(-units.yMin) * scale));
+    const float left = std::floor(static_cast<float>(units.xMin) * scale_x);
+    const float right = std::ceil(static_cast<float>(units.xMax) * scale_x);
+    const float top = std::floor(static_cast<float>(-units.yMax) * scale);
+    const float bottom = std::ceil(static_cast<float>(-units.yMin) * scale);
+    // Measured before anything is allocated for it (and before its edges become integers).
+    const float most = kMostGlyphLines * pixel_height;
+    if (!(right - left + static_cast<float>(oversample - 1) <=
+              std::min(static_cast<float>(largest.width), most * static_cast<float>(oversample)) &&
+          bottom - top <= std::min(static_cast<float>(largest.height), most))) {
+        return std::nullopt;
+    }
+    const int x0 = static_cast<int>(left);
+    const int x1 = static_cast<int>(right);
+    const int y0 = static_cast<int>(top);
+    const int y1 = static_cast<int>(bottom);
     if (x1 <= x0 || y1 <= y0) {
         return out;
     }

@@ -4,6 +4,7 @@
 // refused instead of read outside its bytes.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,19 +25,29 @@ struct GlyphBitmap {
     float advance = 0.0f;
 };
 
+// The largest bitmap a caller can use, in texels.
+struct TexelSize {
+    int width = INT_MAX;
+    int height = INT_MAX;
+};
+
 // One face of a font file held in memory. Copies share the bytes; reading glyphs from several
 // threads at once is safe.
 class FontFace {
   public:
-    // None when the bytes hold no face number `index`, or one that does not hold together.
+    // None when the bytes hold no face number `index`, or one that does not hold together or
+    // whose line height is out of all proportion to its em.
     static std::optional<FontFace> parse(std::string bytes, int index = 0);
 
     bool has_glyph(char32_t code) const;
     // Whether every glyph the face maps a character of [first, last] to can be read.
     bool reads_glyphs(char32_t first, char32_t last) const;
     // The glyph of a face baked at `pixel_height`, `oversample` texels a pixel across (1 to 8).
-    // None when the face lacks the character or its glyph cannot be read.
-    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height, int oversample) const;
+    // None when the face lacks the character, its glyph cannot be read, or its bitmap would be
+    // larger than `largest` or many lines high or wide: nothing is allocated for a glyph that
+    // could never be placed.
+    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height, int oversample,
+                                         TexelSize largest = {}) const;
 
   private:
     struct Parsed;

@@ -6,6 +6,7 @@
 #include "gui/central_panel.h"
 #include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
+#include "gui/font_texture_notice.h"
 #include "gui/header_actions.h"
 #include "gui/history_open.h"
 #include "gui/intake.h"
@@ -206,6 +207,7 @@ void App::update(Frame& frame) {
     report_finished_scan(*this, was_scanning);
     announce_start_folder_error(*this, first_frame, frame);
     announce_history_failure(*this, first_frame, frame);
+    announce_font_texture_refusal(*this, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);
     take_dropped_folder(*this, frame);

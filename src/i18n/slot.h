@@ -125,11 +125,12 @@ enum class Slot : std::uint8_t {
     no_folder_picker,               // 113
     history_unreadable,             // 114
     history_unreadable_note,        // 115
+    font_texture_refused,           // 116
 };
 
-inline constexpr std::size_t kSlotCount = 116;
+inline constexpr std::size_t kSlotCount = 117;
 
-static_assert(static_cast<std::size_t>(Slot::history_unreadable_note) + 1 == kSlotCount,
+static_assert(static_cast<std::size_t>(Slot::font_texture_refused) + 1 == kSlotCount,
               "Every slot needs a name");
 
 constexpr std::size_t slot_index(Slot slot) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "config/config.h"
 #include "gui/fonts.h"
@@ -73,7 +74,12 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     GlyphSources glyph_sources = system_glyph_sources(std::make_shared<const FontLookup>());
     const FontFiles font_files{glyph_sources.regular_file, glyph_sources.bold_file};
     FontSet fonts = bake_fonts(font_files, shell->pixels_per_point());
-    NameGlyphs name_glyphs(std::move(glyph_sources));
+    NameGlyphs name_glyphs(std::move(glyph_sources), shell->max_texture_side());
+    const SendTexture send_texture = [&shell](const TextureChange& change) {
+        return shell->update_font_texture(change);
+    };
+    // The driver would not make a larger font texture: the next frame says so.
+    bool texture_refused = false;
 
     CreationContext context{ImGui::GetStyle(), gl_texture_loader(), shell->waker(), pick_folder};
     std::unique_ptr<App> app = create_app(context, std::move(initial_path));
@@ -97,7 +103,8 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         if (pixels_per_point != fonts.pixels_per_point) {
             fonts = bake_fonts(font_files, pixels_per_point);
             name_glyphs.restore(*ImGui::GetIO().Fonts, fonts);
-            shell->reload_font_texture();
+            texture_refused =
+                !name_glyphs.send_bake(*ImGui::GetIO().Fonts, send_texture) || texture_refused;
         }
         // Where the swap does not wait for the display, frames would otherwise come as fast as
         // they can be drawn.
@@ -120,6 +127,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         frame.pixels_per_point = pixels_per_point;
         frame.geometry = shell->geometry();
         frame.fonts = &fonts;
+        frame.font_texture_refused = std::exchange(texture_refused, false);
         shell->begin_frame(clock.delta_seconds());
         app->update(frame);
         if (shell->input_pending()) {
@@ -132,7 +140,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
             const TextureChange change =
                 name_glyphs.add(*ImGui::GetIO().Fonts, fonts, frame.new_name_chars);
             if (change.any()) {
-                shell->update_font_texture(change);
+                texture_refused = !name_glyphs.send(*ImGui::GetIO().Fonts, change, send_texture);
                 next.request_now();
             }
         }

@@ -1,7 +1,7 @@
 // The real program with a damaged CJK face among the only fonts fontconfig offers, and a folder of
 // CJK names to show: the face is refused, and the window is still there and answers input ten
 // seconds on (a face whose glyph places point past its end crashed it within seconds; one cut
-// short after fontconfig indexed it froze it).
+// short after fontconfig indexed it froze it; one a unit high took gigabytes for a few names).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +48,8 @@ TEST_F(DamagedFontOnScreen, TheWindowOutlivesADamagedCjkFace) {
         testing::write_text(scan / names[i], std::string(1000 * (i + 1), 'x'));
     }
 
-    for (const FontDamage how : {FontDamage::GlyphPlacesPastEnd, FontDamage::CutInGlyphTable}) {
+    for (const FontDamage how :
+         {FontDamage::GlyphPlacesPastEnd, FontDamage::CutInGlyphTable, FontDamage::FlatLine}) {
         SCOPED_TRACE(testing::damage_name(how));
         const fs::path fonts = home_.path() / "fonts";
         fs::remove_all(fonts);

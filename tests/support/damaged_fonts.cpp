@@ -36,6 +36,11 @@ void write_u32(std::string& bytes, std::size_t at, std::uint32_t value) {
     }
 }
 
+void write_u16(std::string& bytes, std::size_t at, std::uint32_t value) {
+    bytes.at(at) = static_cast<char>(value >> 8);
+    bytes.at(at + 1) = static_cast<char>(value);
+}
+
 // Where the record of table `tag` lies in the table directory.
 std::size_t table_record(const std::string& bytes, const char* tag) {
     const std::uint32_t count = read_u16(bytes, 4);
@@ -72,6 +77,12 @@ const char* damage_name(FontDamage damage) {
             return "cut in the table directory";
         case FontDamage::Empty:
             return "empty";
+        case FontDamage::FlatLine:
+            return "a line one unit high";
+        case FontDamage::LineOfManyEms:
+            return "a line of many ems";
+        case FontDamage::FlatTypographicLine:
+            return "a typographic line one unit high";
     }
     return "?";
 }
@@ -102,6 +113,51 @@ std::string damaged_font(std::string bytes, FontDamage damage) {
         case FontDamage::Empty:
             bytes.clear();
             break;
+        case FontDamage::FlatLine:
+            return with_line(std::move(bytes), 1, 0);
+        case FontDamage::LineOfManyEms:
+            return with_line(std::move(bytes), 32000, 0);
+        case FontDamage::FlatTypographicLine: {
+            const std::size_t os2 = read_u32(bytes, table_record(bytes, "OS/2") + 8);
+            constexpr std::uint32_t kUseTypographicMetrics = 1u << 7;
+            write_u16(bytes, os2 + 62, read_u16(bytes, os2 + 62) | kUseTypographicMetrics);
+            write_u16(bytes, os2 + 68, 1);
+            write_u16(bytes, os2 + 70, 0);
+            break;
+        }
+    }
+    return bytes;
+}
+
+std::string with_line(std::string bytes, int ascender, int descender) {
+    const std::size_t hhea = read_u32(bytes, table_record(bytes, "hhea") + 8);
+    write_u16(bytes, hhea + 4, static_cast<std::uint32_t>(ascender) & 0xFFFF);
+    write_u16(bytes, hhea + 6, static_cast<std::uint32_t>(descender) & 0xFFFF);
+    return bytes;
+}
+
+std::string with_glyph_drawn_twice(std::string bytes, unsigned glyph, unsigned component,
+                                   int offset) {
+    const std::size_t loca = read_u32(bytes, table_record(bytes, "loca") + 8);
+    const std::size_t glyf = read_u32(bytes, table_record(bytes, "glyf") + 8);
+    const std::size_t start = glyf + read_u32(bytes, loca + 4 * std::size_t{glyph});
+    const std::size_t end = glyf + read_u32(bytes, loca + 4 * (std::size_t{glyph} + 1));
+    if (end < start + 26) {
+        throw std::runtime_error("the glyph's data is too short for a composite");
+    }
+    constexpr std::uint32_t kWords = 0x0001, kOffsets = 0x0002, kMore = 0x0020;
+    write_u16(bytes, start, 0xFFFF);  // contours: −1, a composite
+    for (std::size_t at = start + 2; at < start + 10; at += 2) {
+        write_u16(bytes, at, 0);  // its box, which readers work out anew
+    }
+    const std::uint32_t flags[] = {kWords | kOffsets | kMore, kWords | kOffsets};
+    const int x[] = {0, offset};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t at = start + 10 + 8 * i;
+        write_u16(bytes, at, flags[i]);
+        write_u16(bytes, at + 2, component);
+        write_u16(bytes, at + 4, static_cast<std::uint32_t>(x[i]) & 0xFFFF);
+        write_u16(bytes, at + 6, 0);
     }
     return bytes;
 }

@@ -129,6 +129,9 @@ constinit const Translations kDutchTranslations{
         {Slot::history_unreadable, "De geschiedenis kan niet worden gelezen"},
         {Slot::history_unreadable_note,
          "Scans worden niet opgeslagen totdat het bestand is hersteld of verwijderd."},
+        {Slot::font_texture_refused,
+         "Het grafische stuurprogramma weigerde een grotere lettertypetextuur: verdere tekens in "
+         "namen worden als � getoond."},
     }),
     plural_files_nl,
     plural_folders_nl,

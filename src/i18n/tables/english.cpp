@@ -127,6 +127,9 @@ constinit const Translations kEnglishTranslations{
         {Slot::history_unreadable, "History cannot be read"},
         {Slot::history_unreadable_note,
          "Scans are not saved until the file is repaired or removed."},
+        {Slot::font_texture_refused,
+         "The graphics driver refused a larger font texture: further characters in names are drawn "
+         "as �."},
     }),
     plural_files_en,
     plural_folders_en,

@@ -129,6 +129,9 @@ constinit const Translations kGermanTranslations{
         {Slot::history_unreadable, "Der Verlauf kann nicht gelesen werden"},
         {Slot::history_unreadable_note,
          "Scans werden nicht gespeichert, bis die Datei repariert oder entfernt ist."},
+        {Slot::font_texture_refused,
+         "Der Grafiktreiber hat eine größere Schrifttextur abgelehnt: weitere Zeichen in Namen "
+         "werden als � angezeigt."},
     }),
     plural_files_de,
     plural_folders_de,

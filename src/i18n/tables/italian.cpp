@@ -130,6 +130,9 @@ constinit const Translations kItalianTranslations{
         {Slot::history_unreadable, "Impossibile leggere la cronologia"},
         {Slot::history_unreadable_note,
          "Le scansioni non vengono salvate finché il file non viene riparato o rimosso."},
+        {Slot::font_texture_refused,
+         "Il driver grafico ha rifiutato una texture dei caratteri più grande: gli altri caratteri "
+         "dei nomi appaiono come �."},
     }),
     plural_files_it,
     plural_folders_it,

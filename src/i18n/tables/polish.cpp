@@ -128,6 +128,9 @@ constinit const Translations kPolishTranslations{
         {Slot::history_unreadable, "Nie można odczytać historii"},
         {Slot::history_unreadable_note,
          "Skany nie są zapisywane, dopóki plik nie zostanie naprawiony lub usunięty."},
+        {Slot::font_texture_refused,
+         "Sterownik grafiki odrzucił większą teksturę czcionek: kolejne znaki w nazwach są "
+         "wyświetlane jako �."},
     }),
     plural_files_pl,
     plural_folders_pl,

@@ -128,6 +128,9 @@ constinit const Translations kRussianTranslations{
         {Slot::history_unreadable, "Не удаётся прочитать историю"},
         {Slot::history_unreadable_note,
          "Сканирования не сохраняются, пока файл не будет исправлен или удалён."},
+        {Slot::font_texture_refused,
+         "Графический драйвер отказал в текстуре шрифта большего размера: новые символы в именах "
+         "показываются как �."},
     }),
     plural_files_ru,
     plural_folders_ru,
