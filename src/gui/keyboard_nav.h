@@ -1,6 +1,7 @@
 // Keyboard focus over the window's controls: Tab and Shift+Tab step through them in the order
 // they are drawn, the arrows move to the nearest one in their direction, Space or Enter clicks
-// the focused one. Shortcuts and text fields keep their keys.
+// the focused one, which shows one mark whatever kind of control it is. Shortcuts and text fields
+// keep their keys.
 #pragma once
 
 #include <imgui.h>
