@@ -247,6 +247,7 @@ void App::update(Frame& frame) {
     // 13. Toasts.
     const ImVec2 max(origin.x + size.x, origin.y + size.y);
     const bool toasts_remain = draw_toasts(toasts, frame, origin, max, icon_textures);
+    finish_keyboard_focus(keyboard_focus, palette);
 
     // 14. The next repaint, 15. the window geometry.
     request_repaint(*this, toasts_remain, frame);

@@ -240,6 +240,69 @@ TEST_F(KeysOnScreen, TabStartsAgainAfterANewTabAndALoadedScan) {
     close(*program);
 }
 
+// Keyboard only, from the scan's first frames, in both themes (the light one on a Russian
+// layout): the control Tab reaches shows the focus mark, and when Enter takes the focused control
+// away (the filter editor's field as its filter is applied, the chip's "×" as it clears the
+// filter) the next Tab lands on a control that shows it.
+TEST_F(KeysOnScreen, TheFocusIsSeenAfterEnterTakesTheFocusedControlAway) {
+    data_.file("a.bin", 100000);
+    constexpr int kWidth = 1200;
+    constexpr int kMiddle = 67;  // the header's middle line
+    // The "+" button, 24 px wide: from the right, 8 px margin, History 32, 4, Rescan 32, 8, the
+    // view switch 224, 8. A chip ends 4 px before it, its "×" 8 px before the chip's end.
+    constexpr int kPlusLeft = kWidth - 8 - 32 - 4 - 32 - 8 - 224 - 8 - 24;
+    constexpr int kCloseRight = kPlusLeft - 4 - 8;
+    constexpr int kTreemapX = kPlusLeft + 24 + 8 + 10;
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const std::optional<KeyboardLayout> russian =
+            dark ? std::nullopt : std::make_optional<KeyboardLayout>("ru");
+        ASSERT_TRUE(!russian || russian->active());
+        // The mark's ring is drawn in the theme's text colour.
+        const unsigned ring = dark ? 0xF8FAFC : 0x0F172A;
+        const auto ring_pixels = [&](const WindowImage& image, int left, int right) {
+            int count = 0;
+            for (int y = kMiddle - 16; y <= kMiddle + 16; ++y) {
+                for (int x = left - 4; x <= right + 4; ++x) {
+                    count += image.at(x, y) == ring;
+                }
+            }
+            return count;
+        };
+        const auto plus_marked = [&](const WindowImage& image) {
+            return ring_pixels(image, kPlusLeft, kPlusLeft + 24) >= 12;
+        };
+        const auto chip_shown = [&](const WindowImage& image) {
+            return image.at(kPlusLeft - 4 - 3, kMiddle - 10) == kAccent;
+        };
+
+        auto program = start(dark ? "Dark" : "Light", kWidth, 500, {data_.text()});
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(until_image([&](const WindowImage& image) {
+            return image.at(kTreemapX, kMiddle - 10) == kAccent;
+        }));
+        EXPECT_FALSE(plus_marked(*last_)) << "a mark before any key";
+        key("Tab");
+        EXPECT_TRUE(until_image(plus_marked)) << "no mark on \"+\"";
+        // "+", its menu's first row, then the editor, where the typed pattern is applied.
+        key("Return");
+        key("Return");
+        run("xdotool type --delay 40 bin");
+        key("Return");
+        ASSERT_TRUE(until_image(chip_shown)) << "no chip";
+        key("Tab");
+        EXPECT_TRUE(until_image([&](const WindowImage& image) {
+            return ring_pixels(image, kCloseRight - 10, kCloseRight) >= 12;
+        })) << "no mark on the chip's \"×\"";
+        key("Return");
+        ASSERT_TRUE(until_image([&](const WindowImage& image) { return !chip_shown(image); }))
+            << "the chip stayed";
+        key("Tab");
+        EXPECT_TRUE(until_image(plus_marked)) << "no mark after the chip went";
+        close(*program);
+    }
+}
+
 TEST_F(KeysOnScreen, TheWelcomePageOfASmallWindowIsCutOffNotScrolled) {
     data_.file("a.bin", 1000);
     {
