@@ -27,21 +27,23 @@ void copy_texels(const void* from, void* to, std::size_t bytes) {
     }
 }
 
-// A taller texture: the texels keep their place, texture coordinates shrink with the height.
-void grow_texture(ImFontAtlas& atlas, int height) {
+// A taller or shorter texture: the texels kept keep their place, texture coordinates scale
+// with the height.
+void resize_texture(ImFontAtlas& atlas, int height) {
     const auto width = static_cast<std::size_t>(atlas.TexWidth);
-    const auto old_texels = width * static_cast<std::size_t>(atlas.TexHeight);
     const auto new_texels = width * static_cast<std::size_t>(height);
+    const auto kept_texels =
+        std::min(width * static_cast<std::size_t>(atlas.TexHeight), new_texels);
 
     auto* alpha = static_cast<unsigned char*>(ImGui::MemAlloc(new_texels));
-    copy_texels(atlas.TexPixelsAlpha8, alpha, old_texels);
-    std::fill(alpha + old_texels, alpha + new_texels, 0);
+    copy_texels(atlas.TexPixelsAlpha8, alpha, kept_texels);
+    std::fill(alpha + kept_texels, alpha + new_texels, 0);
     ImGui::MemFree(atlas.TexPixelsAlpha8);
     atlas.TexPixelsAlpha8 = alpha;
     if (atlas.TexPixelsRGBA32 != nullptr) {
         auto* rgba = static_cast<unsigned int*>(ImGui::MemAlloc(new_texels * 4));
-        copy_texels(atlas.TexPixelsRGBA32, rgba, old_texels * 4);
-        std::fill(rgba + old_texels, rgba + new_texels, IM_COL32(255, 255, 255, 0));
+        copy_texels(atlas.TexPixelsRGBA32, rgba, kept_texels * 4);
+        std::fill(rgba + kept_texels, rgba + new_texels, IM_COL32(255, 255, 255, 0));
         ImGui::MemFree(atlas.TexPixelsRGBA32);
         atlas.TexPixelsRGBA32 = rgba;
     }
@@ -92,10 +94,48 @@ void AtlasGlyphs::start_below(const ImFontAtlas& atlas) {
     for (const ImFontAtlasCustomRect& rect : atlas.CustomRects) {
         bottom = std::max(bottom, static_cast<float>(rect.Y + rect.Height));
     }
+    built_height_ = atlas.TexHeight;
     x_ = 0;
     shelf_top_ = static_cast<int>(std::ceil(bottom));
     shelf_height_ = 0;
     full_ = false;
+}
+
+int AtlasGlyphs::max_height(const ImFontAtlas& atlas) const {
+    const auto row_bytes = static_cast<std::size_t>(atlas.TexWidth) * 4;
+    return static_cast<int>(std::min(kMaxFontTextureBytes / row_bytes,
+                                     static_cast<std::size_t>(std::max(max_side_, 1))));
+}
+
+TexelSize AtlasGlyphs::room(const ImFontAtlas& atlas) const {
+    if (full_ || atlas.TexWidth <= 0) {
+        return {0, 0};
+    }
+    const int padding = std::max(atlas.TexGlyphPadding, 1);
+    return {std::max(atlas.TexWidth - padding, 0),
+            std::max(max_height(atlas) - shelf_top_ - padding, 0)};
+}
+
+void AtlasGlyphs::cut_back(ImFontAtlas& atlas, int height) {
+    full_ = true;
+    height = std::max(height, built_height_);
+    if (atlas.TexPixelsAlpha8 == nullptr || height >= atlas.TexHeight) {
+        return;
+    }
+    const auto rows = static_cast<float>(atlas.TexHeight);
+    const float last_row = static_cast<float>(height) + 0.5f;
+    for (ImFont* font : atlas.Fonts) {
+        ImVector<ImFontGlyph>& glyphs = font->Glyphs;
+        const ImFontGlyph* kept_end = std::remove_if(
+            glyphs.begin(), glyphs.end(),
+            [rows, last_row](const ImFontGlyph& glyph) { return glyph.V1 * rows > last_row; });
+        const auto kept = static_cast<int>(kept_end - glyphs.begin());
+        if (kept < glyphs.Size) {
+            glyphs.shrink(kept);
+            font->BuildLookupTable();
+        }
+    }
+    resize_texture(atlas, height);
 }
 
 TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> glyphs) {
@@ -104,8 +144,7 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
         return change;
     }
     const int padding = std::max(atlas.TexGlyphPadding, 1);
-    const auto row_bytes = static_cast<std::size_t>(atlas.TexWidth) * 4;
-    const int max_height = static_cast<int>(kMaxFontTextureBytes / row_bytes);
+    const int most_rows = max_height(atlas);
     const int first_row = shelf_top_;
 
     // Shelves left to right, top to bottom; each glyph keeps a free texel left of and above it,
@@ -138,7 +177,7 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
             x_ = 0;
             shelf_height_ = 0;
         }
-        if (shelf_top_ + height > max_height) {
+        if (shelf_top_ + height > most_rows) {
             full_ = true;
             break;
         }
@@ -154,7 +193,7 @@ TextureChange AtlasGlyphs::add(ImFontAtlas& atlas, std::span<const NewGlyph> gly
     const int bottom = shelf_top_ + shelf_height_;
     if (bottom > atlas.TexHeight) {
         const int rows = std::max(bottom - atlas.TexHeight, kGrowthRows);
-        grow_texture(atlas, std::min(atlas.TexHeight + rows, max_height));
+        resize_texture(atlas, std::min(atlas.TexHeight + rows, most_rows));
         change.grown = true;
     }
     change.first_row = first_row;

@@ -12,6 +12,7 @@
 #include "gui/mod.h"
 #include "gui/views.h"
 #include "gui/widgets/painting.h"
+#include "gui/window_area.h"
 
 namespace moss {
 namespace {
@@ -57,16 +58,12 @@ bool inside(ImVec2 min, ImVec2 max, ImVec2 point) {
 // its rows of the last frame it was shown; a menu never shown before is hidden in its first frame
 // anyway, while it measures itself.
 ImVec2 menu_position(Vec2 click) {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const Rect window{viewport->WorkPos.x, viewport->WorkPos.y,
-                      viewport->WorkPos.x + viewport->WorkSize.x,
-                      viewport->WorkPos.y + viewport->WorkSize.y};
     Vec2 size;
     if (ImGuiWindow* menu = ImGui::FindWindowByName(kMenuWindow)) {
         const ImVec2 next = ImGui::CalcWindowNextAutoFitSize(menu);
         size = Vec2{next.x, next.y};
     }
-    const Vec2 corner = menu_corner(click, size, window);
+    const Vec2 corner = menu_corner(click, size, window_area());
     return ImVec2(corner.x, corner.y);
 }
 

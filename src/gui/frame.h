@@ -94,6 +94,9 @@ struct Frame {
     std::vector<char32_t> new_name_chars;
     // A dialog or the history overlay lies over the panels: nothing beneath shows a tooltip.
     bool panels_covered = false;
+    // The graphics driver would not make the larger font texture that names' glyphs needed,
+    // since the last frame.
+    bool font_texture_refused = false;
 
     bool pressed(Key key) const {
         return std::any_of(key_presses.begin(), key_presses.end(),

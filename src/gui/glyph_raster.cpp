@@ -44,6 +44,18 @@ std::unique_ptr<Reader> open_reader(const std::string& bytes, int index) {
     return reader;
 }
 
+// A face's line height (ascent − descent) against its em: one baked at a size scales every
+// glyph by the size over the line height, so a face a unit high would have each glyph drawn
+// thousands of times its size. No sound face comes near these bounds.
+bool line_height_fits_em(long line_height, long em) {
+    constexpr long kLeastPerEm = 4;  // a quarter of the em
+    constexpr long kMostEms = 8;
+    return em > 0 && line_height * kLeastPerEm >= em && line_height <= em * kMostEms;
+}
+
+// A glyph box many lines high or wide is no letter of a name: none is drawn.
+constexpr float kMostGlyphLines = 8.0f;
+
 // How the interface's atlas builder loads glyphs: outlines only, light hinting where the face has
 // hints of its own (fonts.cpp).
 constexpr FT_Int32 kBakeLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_AUTOHINT;
@@ -54,6 +66,20 @@ bool request_bake_size(FT_Face face, float pixel_height) {
     size.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
     size.height = static_cast<FT_Long>(static_cast<std::uint32_t>(pixel_height)) * 64;
     return FT_Request_Size(face, &size) == 0;
+}
+
+struct TexelBox {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// The bitmap a loaded outline renders to, measured without rendering it: its box in 26.6 pixels
+// rounded outwards, as the rasteriser rounds it.
+TexelBox rendered_box(const FT_Outline& outline) {
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&outline, &box);
+    return {((std::int64_t{box.xMax} + 63) >> 6) - (std::int64_t{box.xMin} >> 6),
+            ((std::int64_t{box.yMax} + 63) >> 6) - (std::int64_t{box.yMin} >> 6)};
 }
 
 // The glyph's outline in font units; false when it cannot be read.
@@ -112,7 +138,12 @@ std::optional<FontFace> FontFace::parse(std::string bytes, int index) {
     }
     const auto* header =
         static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(reader->face, FT_SFNT_HHEA));
-    if (header == nullptr || header->Ascender - header->Descender <= 0) {
+    // FreeType's line height scales every glyph, baked or added for names; it comes from the
+    // horizontal header or from the OS/2 table: neither may be out of proportion.
+    const FT_Face face = reader->face;
+    if (header == nullptr ||
+        !line_height_fits_em(header->Ascender - header->Descender, face->units_per_EM) ||
+        !line_height_fits_em(face->ascender - face->descender, face->units_per_EM)) {
         return std::nullopt;
     }
     parsed->idle.push_back(std::move(reader));
@@ -142,7 +173,8 @@ bool FontFace::reads_glyphs(char32_t first, char32_t last) const {
     return true;
 }
 
-std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height) const {
+std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height,
+                                               TexelSize largest) const {
     const Parsed::Lease lease = parsed_->lease();
     if (!lease.reader || !(pixel_height >= 1.0f)) {
         return std::nullopt;
@@ -151,7 +183,14 @@ std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height
     const FT_UInt glyph = FT_Get_Char_Index(face, code);
     if (glyph == 0 || !request_bake_size(face, pixel_height) ||
         FT_Load_Glyph(face, glyph, kBakeLoadFlags) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return std::nullopt;
+    }
+    // Measured before anything is rendered or allocated for it.
+    const TexelBox box = rendered_box(face->glyph->outline);
+    const double most = kMostGlyphLines * pixel_height;
+    if (static_cast<double>(box.width) > std::min<double>(largest.width, most) ||
+        static_cast<double>(box.height) > std::min<double>(largest.height, most) ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return std::nullopt;
     }
@@ -193,12 +232,9 @@ std::optional<std::int64_t> FontFace::largest_glyph_texels(char32_t first, char3
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
             return std::nullopt;
         }
-        FT_BBox box{};
-        FT_Outline_Get_CBox(&face->glyph->outline, &box);
-        // 26.6 pixels rounded outwards as the rasteriser rounds them, and a texel more each way.
-        const std::int64_t width = ((std::int64_t{box.xMax} + 63) >> 6) - (box.xMin >> 6) + 2;
-        const std::int64_t height = ((std::int64_t{box.yMax} + 63) >> 6) - (box.yMin >> 6) + 2;
-        largest = std::max(largest, width * height);
+        // A texel more each way than the rasteriser's box.
+        const TexelBox box = rendered_box(face->glyph->outline);
+        largest = std::max(largest, (box.width + 2) * (box.height + 2));
     }
     return largest;
 }

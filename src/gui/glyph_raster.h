@@ -4,6 +4,7 @@
 // refused instead of read outside its bytes.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,11 +26,18 @@ struct GlyphBitmap {
     float advance = 0.0f;
 };
 
+// The largest bitmap a caller can use, in texels.
+struct TexelSize {
+    int width = INT_MAX;
+    int height = INT_MAX;
+};
+
 // One face of a font file held in memory. Copies share the bytes; reading glyphs from several
 // threads at once is safe.
 class FontFace {
   public:
-    // None when the bytes hold no face number `index`, or one that does not hold together.
+    // None when the bytes hold no face number `index`, or one that does not hold together or
+    // whose line height is out of all proportion to its em.
     static std::optional<FontFace> parse(std::string bytes, int index = 0);
 
     // The bytes the face was read from, as checked.
@@ -39,8 +47,11 @@ class FontFace {
     // Whether every glyph the face maps a character of [first, last] to can be read.
     bool reads_glyphs(char32_t first, char32_t last) const;
     // The glyph of a face baked at `pixel_height` (whole pixels, as the builder bakes). None when
-    // the face lacks the character or its glyph cannot be read.
-    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height) const;
+    // the face lacks the character, its glyph cannot be read, or its bitmap would be larger than
+    // `largest` or many lines high or wide: nothing is allocated for a glyph that could never be
+    // placed.
+    std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height,
+                                         TexelSize largest = {}) const;
     // The texels of the largest bitmap a glyph of a character of [first, last] bakes to at
     // `pixel_height`, its box widened by a texel each way; none when one of them loads as
     // something other than an outline (the builder takes only outlines).

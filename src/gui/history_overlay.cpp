@@ -6,6 +6,7 @@
 
 #include "gui/dialogs/dialog_frame.h"
 #include "gui/history_load.h"
+#include "gui/history_panel/history_notice.h"
 #include "gui/history_panel/history_panel.h"
 #include "gui/history_texts.h"
 #include "gui/item_click.h"
@@ -72,6 +73,14 @@ void history_footer(App& app, Frame& frame, const Palette& palette, ImVec2 strip
     }
 }
 
+// The toast lies beneath the open panel, where the user does not look: the panel tells it too.
+void refuse_history_change(App& app, std::string message) {
+    if (app.history_open) {
+        app.history_refusal = message;
+    }
+    app.toasts.push_string(std::move(message), ToastKind::Error);
+}
+
 }  // namespace
 
 void apply_history_panel_action(App& app, const HistoryPanelAction& action, const Frame& frame) {
@@ -88,6 +97,16 @@ void apply_history_panel_action(App& app, const HistoryPanelAction& action, cons
     }
 }
 
+std::optional<std::string> history_unreadable_reason(const App& app) {
+    if (!app.history) {
+        return app.history_off_reason;
+    }
+    if (const auto& failure = app.history->index_failure()) {
+        return failure->display();
+    }
+    return std::nullopt;
+}
+
 std::string history_entry_name(const App& app, std::string_view id) {
     if (app.history) {
         if (const HistoryEntry* entry = app.history->find_entry(id)) {
@@ -99,6 +118,8 @@ std::string history_entry_name(const App& app, std::string_view id) {
 
 void show_history_overlay(App& app, Frame& frame) {
     if (!app.history_open) {
+        // Told while the panel was open; the next look at the panel starts afresh.
+        app.history_refusal.reset();
         return;
     }
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -162,7 +183,9 @@ void show_history_overlay(App& app, Frame& frame) {
     const float list_height = std::max(0.0f, list_bottom - ImGui::GetCursorScreenPos().y);
     ImGui::BeginChild("##history_list", ImVec2(width, list_height), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NavFlattened);
-    history_panel_list(app, frame, shown, slot);
+    history_panel_list(app, frame, shown,
+                       history_notice(history_unreadable_reason(app), app.history_refusal, texts),
+                       slot);
     ImGui::EndChild();
     if (footer) {
         history_footer(app, frame, palette, strip_min, strip_max, slot);
@@ -186,9 +209,10 @@ void show_history_confirmations(App& app, Frame& frame) {
         if (result == DialogResult::Confirmed && app.history) {
             if (auto deleted = app.history->delete_entry(id); deleted) {
                 app.toasts.push(kEntryDeleted, ToastKind::Success);
+                app.history_refusal.reset();
             } else {
-                app.toasts.push_string(fill_placeholder(kDeleteFailed, deleted.error().display()),
-                                       ToastKind::Error);
+                refuse_history_change(app,
+                                      fill_placeholder(kDeleteFailed, deleted.error().display()));
             }
         }
         if (result != DialogResult::Undecided) {
@@ -201,9 +225,10 @@ void show_history_confirmations(App& app, Frame& frame) {
         if (result == DialogResult::Confirmed && app.history) {
             if (auto cleared = app.history->clear_all(); cleared) {
                 app.toasts.push(kHistoryCleared, ToastKind::Success);
+                app.history_refusal.reset();
             } else {
-                app.toasts.push_string(fill_placeholder(kClearFailed, cleared.error().display()),
-                                       ToastKind::Error);
+                refuse_history_change(app,
+                                      fill_placeholder(kClearFailed, cleared.error().display()));
             }
         }
         if (result != DialogResult::Undecided) {

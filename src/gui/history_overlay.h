@@ -32,6 +32,10 @@ inline constexpr std::string_view kClearFailed = "Не удалось очист
 // Carries out the panel's request of this frame.
 void apply_history_panel_action(App& app, const HistoryPanelAction& action, const Frame& frame);
 
+// Why the history cannot be read: it is off for the run, or its index failed to read when it was
+// last changed. None while it reads.
+std::optional<std::string> history_unreadable_reason(const App& app);
+
 // The name the delete confirmation shows for an entry id: its root path, or "запись".
 std::string history_entry_name(const App& app, std::string_view id);
 

@@ -2,6 +2,7 @@
 
 #include <imgui_internal.h>
 
+#include "gui/focus_mark.h"
 #include "gui/frame.h"
 
 namespace moss {
@@ -20,6 +21,17 @@ bool navigation_key_pressed() {
         }
     }
     return false;
+}
+
+void paint_focus_mark(ImDrawList* painter, const Rect& mark, const FocusMarkColors& colors) {
+    const float ring = kFocusMarkThickness / 2;
+    painter->AddRect(ImVec2(mark.min_x + ring, mark.min_y + ring),
+                     ImVec2(mark.max_x - ring, mark.max_y - ring), to_imgui(colors.ring),
+                     kFocusMarkRounding, 0, kFocusMarkThickness);
+    const float line = kFocusMarkThickness + kFocusMarkGap / 2;
+    painter->AddRect(ImVec2(mark.min_x + line, mark.min_y + line),
+                     ImVec2(mark.max_x - line, mark.max_y - line), to_imgui(colors.line),
+                     kFocusMarkRounding - kFocusMarkThickness / 2, 0, kFocusMarkGap);
 }
 
 }  // namespace
@@ -74,6 +86,43 @@ void steer_keyboard_focus(Frame& frame, KeyboardFocus& focus) {
         ImGui::ActivateItem(g.NavId);
         frame.repaint.request_now();
     }
+    focus.control = g.NavId;
+}
+
+FocusMarkColors focus_mark_colors(const Palette& palette) {
+    return FocusMarkColors{palette.text, palette.bg};
+}
+
+void finish_keyboard_focus(KeyboardFocus& focus, const Palette& palette) {
+    ImGuiContext& g = *GImGui;
+    ImGuiWindow* window = g.NavWindow;
+    if (g.NavId == 0 || window == nullptr) {
+        return;
+    }
+    // A focus that moved during the frame (a popup that closed handed it back) was not looked
+    // for in all of it; the next frame judges it.
+    const bool held_all_frame = g.NavId == focus.control && window->ID == focus.window;
+    if (!g.NavIdIsAlive) {
+        if (held_all_frame) {
+            ImGui::SetNavID(0, g.NavLayer, 0, ImRect());
+        }
+        return;
+    }
+    if (g.NavDisableHighlight) {
+        return;
+    }
+    const ImRect control = ImGui::WindowRectRelToAbs(window, window->NavRectRel[g.NavLayer]);
+    const ImRect& seen = window->InnerClipRect;
+    const std::optional<Rect> mark =
+        focus_mark_rect(Rect{control.Min.x, control.Min.y, control.Max.x, control.Max.y},
+                        Rect{seen.Min.x, seen.Min.y, seen.Max.x, seen.Max.y});
+    if (!mark) {
+        return;
+    }
+    ImDrawList* painter = window->DrawList;
+    painter->PushClipRect(seen.Min, seen.Max);
+    paint_focus_mark(painter, *mark, focus_mark_colors(palette));
+    painter->PopClipRect();
 }
 
 }  // namespace moss

@@ -1,9 +1,12 @@
 // Keyboard focus over the window's controls: Tab and Shift+Tab step through them in the order
 // they are drawn, the arrows move to the nearest one in their direction, Space or Enter clicks
-// the focused one. Shortcuts and text fields keep their keys.
+// the focused one, which shows one mark whatever kind of control it is. Shortcuts and text fields
+// keep their keys.
 #pragma once
 
 #include <imgui.h>
+
+#include "gui/palette.h"
 
 namespace moss {
 
@@ -16,6 +19,8 @@ struct KeyboardFocus {
     bool earned = false;
     // The toolkit window that held the focus when the last frame began; 0 for none.
     ImGuiID window = 0;
+    // The focused control as this frame's drawing began; 0 for none.
+    ImGuiID control = 0;
 };
 
 // Once, when the toolkit's context exists.
@@ -27,5 +32,21 @@ void turn_on_keyboard_navigation(ImGuiIO& io);
 // only once earned. When the window that held the focus was not drawn in the last frame (a new
 // tab, a scan loaded in place of the welcome page), Tab starts again from the first control.
 void steer_keyboard_focus(Frame& frame, KeyboardFocus& focus);
+
+// The focus mark's colours (focus_mark.h): the ring in the text colour, the strongest against
+// every surface of the theme, and the line inside it in the panels' background, which keeps the
+// ring apart from a fill as light as itself (a chip's accent under white).
+struct FocusMarkColors {
+    Color32 ring;
+    Color32 line;
+};
+FocusMarkColors focus_mark_colors(const Palette& palette);
+
+// At the end of every frame, after everything is drawn. A focused control that was not drawn in
+// the whole frame (a breadcrumb that became the current folder, a cleared filter's chip, a row
+// of the folder that was left) is forgotten, so that Tab starts again from the first control of
+// its area instead of looking for the control after it, which it never finds. The one that was
+// drawn gets the focus mark while the focus frame shows.
+void finish_keyboard_focus(KeyboardFocus& focus, const Palette& palette);
 
 }  // namespace moss

@@ -6,6 +6,7 @@
 #include "gui/central_panel.h"
 #include "gui/dialog_state.h"
 #include "gui/folder_picker.h"
+#include "gui/font_texture_notice.h"
 #include "gui/header_actions.h"
 #include "gui/history_open.h"
 #include "gui/intake.h"
@@ -175,6 +176,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
     }
     app->drop_zone_clock = now;
     app->history = open_history(app->history_failure);
+    app->history_off_reason = app->history_failure;
     app->list_scroll_time = Clock::now();
     app->wake_ui = context.wake_ui;
     app->folder_dialog = context.folder_dialog;
@@ -205,6 +207,7 @@ void App::update(Frame& frame) {
     report_finished_scan(*this, was_scanning);
     announce_start_folder_error(*this, first_frame, frame);
     announce_history_failure(*this, first_frame, frame);
+    announce_font_texture_refusal(*this, frame);
     // 4. and 5. Folders from the picker and from a drop.
     take_picked_folder(*this, frame);
     take_dropped_folder(*this, frame);
@@ -244,6 +247,7 @@ void App::update(Frame& frame) {
     // 13. Toasts.
     const ImVec2 max(origin.x + size.x, origin.y + size.y);
     const bool toasts_remain = draw_toasts(toasts, frame, origin, max, icon_textures);
+    finish_keyboard_focus(keyboard_focus, palette);
 
     // 14. The next repaint, 15. the window geometry.
     request_repaint(*this, toasts_remain, frame);

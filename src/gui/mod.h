@@ -84,6 +84,12 @@ struct App {
     std::optional<std::string> start_folder_error;
     // Why the history could not be opened, until a toast shows it.
     std::optional<std::string> history_failure;
+    // The same for the whole run, for the history panel.
+    std::optional<std::string> history_off_reason;
+    // The last delete or clear of the history that failed, shown in the panel until it closes.
+    std::optional<std::string> history_refusal;
+    // The driver's refusal of a larger font texture was shown: it is told once a run.
+    bool font_texture_refusal_told = false;
 
     // Beside the fields above: the copy of the palette painters read through current_palette,
     // the interface language, the picker to run and the shell's wake-up.

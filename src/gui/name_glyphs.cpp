@@ -20,6 +20,7 @@ struct Job {
     const FontFace* face = nullptr;
     float pixels = 0.0f;
     char32_t code = 0;
+    TexelSize room;  // a larger bitmap could not be placed
     std::optional<GlyphBitmap> bitmap;
 };
 
@@ -31,7 +32,7 @@ void rasterize_all(std::vector<Job>& jobs) {
     const auto run = [&jobs, threads](std::size_t part) {
         for (std::size_t i = part; i < jobs.size(); i += threads) {
             Job& job = jobs[i];
-            job.bitmap = job.face->rasterize(job.code, job.pixels);
+            job.bitmap = job.face->rasterize(job.code, job.pixels, job.room);
         }
     };
     std::vector<std::thread> helpers;
@@ -232,6 +233,7 @@ TextureChange NameGlyphs::place_batch(ImFontAtlas& atlas, const FontSet& fonts,
     // fallback has no bold) share its bitmap and its place in the texture.
     std::vector<Job> jobs;
     std::vector<std::pair<ImFont*, std::size_t>> uses;  // font, job
+    const TexelSize room = placer_.room(atlas);
     for (const char32_t code : codes) {
         const Choice& choice = choices_.at(code);
         const std::size_t first_job = jobs.size();
@@ -249,7 +251,7 @@ TextureChange NameGlyphs::place_batch(ImFontAtlas& atlas, const FontSet& fonts,
                 ++job;
             }
             if (job == jobs.size()) {
-                jobs.push_back({source, pixels, code, {}});
+                jobs.push_back({source, pixels, code, room, {}});
             }
             uses.emplace_back(entry.font, job);
         }
@@ -264,6 +266,35 @@ TextureChange NameGlyphs::place_batch(ImFontAtlas& atlas, const FontSet& fonts,
         }
     }
     return placer_.add(atlas, glyphs);
+}
+
+bool NameGlyphs::send(ImFontAtlas& atlas, const TextureChange& change,
+                      const SendTexture& send_texture) {
+    const TextureSent sent = send_texture(change);
+    if (sent.taken) {
+        return true;
+    }
+    placer_.cut_back(atlas, sent.height);
+    // What the change wrote above the kept texture's end has yet to reach it.
+    const int end = std::min(change.end_row, atlas.TexHeight);
+    if (change.first_row < end) {
+        send_texture(TextureChange{false, change.first_row, end});
+    }
+    return false;
+}
+
+bool NameGlyphs::send_bake(ImFontAtlas& atlas, const SendTexture& send_texture) {
+    if (send_texture(TextureChange{true, 0, atlas.TexHeight}).taken) {
+        return true;
+    }
+    if (!placer_ready_) {
+        // Nothing was restored: the atlas holds only what the bake placed.
+        placer_.start_below(atlas);
+        placer_ready_ = true;
+    }
+    placer_.cut_back(atlas, 0);
+    send_texture(TextureChange{true, 0, atlas.TexHeight});
+    return false;
 }
 
 std::optional<GlyphOrigin> NameGlyphs::origin_of(char32_t code) const {

@@ -40,9 +40,14 @@ GlyphSources system_glyph_sources(std::shared_ptr<const FontLookup> lookup);
 
 enum class GlyphOrigin : std::uint8_t { Interface, Fallback, None };
 
+// Sends the rows of a change to the window's font texture, or the whole atlas when it grew.
+using SendTexture = std::function<TextureSent(const TextureChange&)>;
+
 class NameGlyphs {
   public:
-    explicit NameGlyphs(GlyphSources sources) : sources_(std::move(sources)) {}
+    // `max_texture_side`: the longest side of a texture the graphics driver makes.
+    explicit NameGlyphs(GlyphSources sources, int max_texture_side = kAnyTextureSide)
+        : sources_(std::move(sources)), placer_(max_texture_side) {}
 
     // Gives every face that draws names the glyphs of `chars` it lacks, until the texture is
     // full. The atlas is built first when it is not. Returns the texture rows to send again.
@@ -50,6 +55,15 @@ class NameGlyphs {
 
     // After the atlas was cleared and its faces baked anew: every character added so far again.
     TextureChange restore(ImFontAtlas& atlas, const FontSet& fonts);
+
+    // Sends what `add` changed. When the driver will not make the texture the atlas grew to,
+    // the atlas goes back to the texture it kept (glyphs below it are drawn as U+FFFD again and
+    // no more are added until the next bake) and the rows it lacks are sent into that one.
+    // False when the driver refused.
+    bool send(ImFontAtlas& atlas, const TextureChange& change, const SendTexture& send_texture);
+    // Sends the whole atlas after a bake and `restore`. When the driver will not make it, the
+    // glyphs restored below the build's own rows are dropped and the rest is sent again.
+    bool send_bake(ImFontAtlas& atlas, const SendTexture& send_texture);
 
     // Where the glyph of a character asked for came from; none when it was never asked for or
     // the interface's ranges hold it.

@@ -136,7 +136,9 @@ void apply_palette(const Palette& palette, bool dark, ImGuiStyle& style,
     c[ImGuiCol_HeaderActive] = vec4(palette.surface_hover);
     c[ImGuiCol_Header] = vec4(palette.accent);
     c[ImGuiCol_TextSelectedBg] = vec4(palette.accent);
-    c[ImGuiCol_NavHighlight] = vec4(palette.text);
+    // Every focused control gets the same mark of our own (keyboard_nav.h); the toolkit's frame,
+    // which only some of its own widgets draw, stays unseen.
+    c[ImGuiCol_NavHighlight] = ImVec4(0, 0, 0, 0);
     c[ImGuiCol_TableRowBgAlt] = vec4(palette.surface_raised);
     c[ImGuiCol_Border] = vec4(palette.border);
     next.WindowBorderSize = 1.0f;

@@ -19,10 +19,12 @@ struct ToastText {
 };
 
 // The message on the card: control characters shown as U+FFFD (a name never breaks the card's
-// lines), and a text higher than `max_height` cut with "…" to the most characters that fit. The
-// cut lies in the middle of its longest run without blanks (a path), so that the start of the
-// message, the path's first folders, its file name and the reason after it stay readable. A
-// message that fits costs one measurement and no copy.
+// lines), and a text higher than `max_height` shortened with "…" to what fits. The message's
+// opening words and the file it names (a path from a '/' after a blank up to the next ": ") are
+// kept; the detail after the file is cut from its end after a word. Where the opening and the
+// path alone do not fit, the path loses folders from its middle, keeping its start and the file's
+// name, and the detail is kept whole if it then fits, else cut the same way. A message that fits
+// costs one measurement and no copy.
 ToastText toast_text(std::string_view message, float max_height, const WrappedHeight& height,
                      std::string& line_buffer, std::string& cut_buffer);
 

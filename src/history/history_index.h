@@ -38,7 +38,8 @@ struct HistoryIndex {
     std::vector<HistoryEntry> entries;  // newest first
 
     // Replaces the index file whole: `Io` for file failures, `Json` for a value that cannot be
-    // written (a root path that is not UTF-8, a scan time before 1970).
+    // written (a root path that is not UTF-8, a scan time before 1970). The text of a failed
+    // write starts with the file's path.
     Result<void, HistoryError> save(const std::filesystem::path& index_path) const;
 
     // Reads an index file: `Io` when it cannot be read, `Json` when it breaks the reading rules.

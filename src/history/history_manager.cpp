@@ -13,15 +13,29 @@
 namespace moss {
 namespace {
 
-// The index as `HistoryIndex::read` gives it, a failure naming the file.
-Result<HistoryIndex, HistoryError> read_index(const std::filesystem::path& index_path) {
+// The index on disk, none when there is no file. Only a name that does not exist means no index:
+// anything else that cannot be looked at may hold the user's entries. A failure names the file.
+Result<std::optional<HistoryIndex>, HistoryError> read_index_if_any(
+    const std::filesystem::path& index_path) {
+    auto exists = path_exists(index_path);
+    if (!exists) {
+        return Unexpected(HistoryError::io(index_path.string() + ": " + exists.error()));
+    }
+    if (!*exists) {
+        return std::optional<HistoryIndex>();
+    }
     auto read = HistoryIndex::read(index_path);
     if (!read) {
         HistoryError error = read.error();
         error.message = index_path.string() + ": " + error.message;
         return Unexpected(std::move(error));
     }
-    return read;
+    return std::optional<HistoryIndex>(std::move(*read));
+}
+
+// A failure of a saved scan file's write, with the file's name.
+HistoryError scan_file_error(const std::filesystem::path& path, const std::string& text) {
+    return HistoryError::io(path.string() + ": " + text);
 }
 
 }  // namespace
@@ -39,16 +53,11 @@ Result<HistoryManager, HistoryError> HistoryManager::open_in(std::filesystem::pa
     if (auto created = create_folders(history_dir); !created) {
         return Unexpected(HistoryError::io(history_dir.string() + ": " + created.error()));
     }
-    const std::filesystem::path index_path = history_dir / "index.json";
-    HistoryIndex index;
-    if (has_readable_metadata(index_path)) {
-        auto read = read_index(index_path);
-        if (!read) {
-            return Unexpected(read.error());
-        }
-        index = std::move(*read);
+    auto read = read_index_if_any(history_dir / "index.json");
+    if (!read) {
+        return Unexpected(read.error());
     }
-    HistoryManager history(std::move(history_dir), std::move(index));
+    HistoryManager history(std::move(history_dir), std::move(*read).value_or(HistoryIndex{}));
     // A day is far longer than any save takes, so only what a killed save left goes.
     remove_leftover_temporary_files(history.history_dir_,
                                     wall_clock_now() - std::chrono::hours(24));
@@ -56,17 +65,15 @@ Result<HistoryManager, HistoryError> HistoryManager::open_in(std::filesystem::pa
 }
 
 Result<void, HistoryError> HistoryManager::reload_index() {
-    if (!has_readable_metadata(index_path_)) {
-        index_.entries.clear();
-        return {};
-    }
     // An index that cannot be read is refused rather than written over: the entries it holds
     // are the user's to recover.
-    auto read = read_index(index_path_);
+    auto read = read_index_if_any(index_path_);
     if (!read) {
+        index_failure_ = read.error();
         return Unexpected(read.error());
     }
-    index_ = std::move(*read);
+    index_failure_.reset();
+    index_ = std::move(*read).value_or(HistoryIndex{});
     return {};
 }
 
@@ -107,10 +114,14 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
     auto path = scan_path(*id);
     auto file = AtomicFile::create(*path);
     if (!file) {
-        return Unexpected(HistoryError::io(file.error()));
+        return Unexpected(scan_file_error(*path, file.error()));
     }
-    OutputBuffer out(
-        [&file](const char* data, std::size_t size) { return file->write(data, size); });
+    bool file_failed = false;
+    OutputBuffer out([&file, &file_failed](const char* data, std::size_t size) {
+        auto wrote = file->write(data, size);
+        file_failed = file_failed || !wrote;
+        return wrote;
+    });
     const SavedScanView scan{root_path,
                              scan_time,
                              tree.total_size(),
@@ -124,13 +135,18 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
                              fs_info};
     if (auto written = write_saved_scan(out, scan); !written) {
         if (written.error().kind == SavedScanError::Kind::Io) {
-            return Unexpected(HistoryError::io(written.error().message));
+            return Unexpected(scan_file_error(*path, written.error().message));
         }
-        return Unexpected(HistoryError::serialization(written.error()));
+        SavedScanError error = written.error();
+        // A write that failed while encoding is the file's fault, not the scan's.
+        if (file_failed) {
+            error.message = path->string() + ": " + error.message;
+        }
+        return Unexpected(HistoryError::serialization(std::move(error)));
     }
     // The long flush goes before the lock, which other instances may be waiting for.
     if (auto synced = file->sync(); !synced) {
-        return Unexpected(HistoryError::io(synced.error()));
+        return Unexpected(scan_file_error(*path, synced.error()));
     }
     // The file gets its name only under the lock and loses it again there when the index cannot
     // record it: a clearing elsewhere, which holds the lock, may then take any saved scan file
@@ -140,7 +156,7 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
         return Unexpected(lock.error());
     }
     if (auto committed = file->commit(); !committed) {
-        return Unexpected(HistoryError::io(committed.error()));
+        return Unexpected(scan_file_error(*path, committed.error()));
     }
     index_.entries.insert(index_.entries.begin(),
                           HistoryEntry{*id, root_path, scan_time, tree.total_size(),

@@ -44,6 +44,9 @@ class HistoryManager {
     const std::filesystem::path& index_path() const { return index_path_; }
     const std::vector<HistoryEntry>& entries() const { return index_.entries; }
 
+    // Why the index could not be read when a change last looked at it; none once it reads again.
+    const std::optional<HistoryError>& index_failure() const { return index_failure_; }
+
     // The saved scan file of an id; none when the id is not a plain file name.
     std::optional<std::filesystem::path> scan_path(std::string_view id) const;
 
@@ -84,6 +87,7 @@ class HistoryManager {
     std::filesystem::path history_dir_;
     std::filesystem::path index_path_;
     HistoryIndex index_;
+    std::optional<HistoryError> index_failure_;
     std::chrono::milliseconds lock_wait_ = kLockWait;
 };
 

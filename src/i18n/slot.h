@@ -123,11 +123,14 @@ enum class Slot : std::uint8_t {
     language_auto,                  // 111
     history_open_failed,            // 112
     no_folder_picker,               // 113
+    history_unreadable,             // 114
+    history_unreadable_note,        // 115
+    font_texture_refused,           // 116
 };
 
-inline constexpr std::size_t kSlotCount = 114;
+inline constexpr std::size_t kSlotCount = 117;
 
-static_assert(static_cast<std::size_t>(Slot::no_folder_picker) + 1 == kSlotCount,
+static_assert(static_cast<std::size_t>(Slot::font_texture_refused) + 1 == kSlotCount,
               "Every slot needs a name");
 
 constexpr std::size_t slot_index(Slot slot) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "config/config.h"
 #include "gui/fonts.h"
@@ -74,7 +75,12 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     GlyphSources glyph_sources = system_glyph_sources(std::make_shared<const FontLookup>());
     const InterfaceFaces faces{glyph_sources.regular, glyph_sources.bold};
     FontSet fonts = bake_fonts(faces, shell->pixels_per_point());
-    NameGlyphs name_glyphs(std::move(glyph_sources));
+    NameGlyphs name_glyphs(std::move(glyph_sources), shell->max_texture_side());
+    const SendTexture send_texture = [&shell](const TextureChange& change) {
+        return shell->update_font_texture(change);
+    };
+    // The driver would not make a larger font texture: the next frame says so.
+    bool texture_refused = false;
 
     CreationContext context{ImGui::GetStyle(), gl_texture_loader(), shell->waker(), pick_folder};
     std::unique_ptr<App> app = create_app(context, std::move(initial_path));
@@ -98,7 +104,8 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         if (pixels_per_point != fonts.pixels_per_point) {
             fonts = bake_fonts(faces, pixels_per_point);
             name_glyphs.restore(*ImGui::GetIO().Fonts, fonts);
-            shell->reload_font_texture();
+            texture_refused =
+                !name_glyphs.send_bake(*ImGui::GetIO().Fonts, send_texture) || texture_refused;
         }
         // Where the swap does not wait for the display, frames would otherwise come as fast as
         // they can be drawn.
@@ -121,6 +128,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         frame.pixels_per_point = pixels_per_point;
         frame.geometry = shell->geometry();
         frame.fonts = &fonts;
+        frame.font_texture_refused = std::exchange(texture_refused, false);
         shell->begin_frame(clock.delta_seconds());
         app->update(frame);
         if (shell->input_pending()) {
@@ -133,7 +141,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
             const TextureChange change =
                 name_glyphs.add(*ImGui::GetIO().Fonts, fonts, frame.new_name_chars);
             if (change.any()) {
-                shell->update_font_texture(change);
+                texture_refused = !name_glyphs.send(*ImGui::GetIO().Fonts, change, send_texture);
                 next.request_now();
             }
         }

@@ -87,9 +87,22 @@ Result<std::string, std::string> read_whole_file(const std::filesystem::path& fi
     }
 }
 
-bool has_readable_metadata(const std::filesystem::path& path) {
+Result<bool, std::string> path_exists(const std::filesystem::path& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    if (::stat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    const int error = errno;
+    if (error != ENOENT) {
+        return Unexpected(os_error_text(error));
+    }
+    if (::lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    std::error_code unread;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, unread);
+    return Unexpected("symbolic link to a missing file" +
+                      (unread ? std::string() : " (" + target.string() + ")"));
 }
 
 Result<void, std::string> remove_file(const std::filesystem::path& file) {

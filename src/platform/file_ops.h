@@ -17,8 +17,10 @@ Result<void, std::string> create_folders(const std::filesystem::path& folder);
 Result<std::string, std::string> read_whole_file(const std::filesystem::path& file,
                                                  std::size_t max_size);
 
-// True when the path names something whose metadata can be read (links are followed).
-bool has_readable_metadata(const std::filesystem::path& path);
+// Whether the path names something (links are followed): false only when the name itself does
+// not exist. A link whose target is missing, a loop of links or a folder on the way that may not
+// be searched is a failure with the reason, since something may well be there.
+Result<bool, std::string> path_exists(const std::filesystem::path& path);
 
 // Removes one file (never a folder).
 Result<void, std::string> remove_file(const std::filesystem::path& file);

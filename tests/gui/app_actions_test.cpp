@@ -704,18 +704,9 @@ std::optional<ImRect> edited_field_box(const char* window_name, ImU32 color) {
         return std::nullopt;
     }
     const float middle = caret_top().y + ImGui::GetFontSize() / 2;
-    std::optional<ImRect> box;
-    for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
-        if (vertex.col != color || std::abs(vertex.pos.y - middle) > ImGui::GetFrameHeight()) {
-            continue;
-        }
-        if (box) {
-            box->Add(vertex.pos);
-        } else {
-            box = ImRect(vertex.pos, vertex.pos);
-        }
-    }
-    return box;
+    return testing::vertex_box(*window->DrawList, [&](const ImDrawVert& vertex) {
+        return vertex.col == color && std::abs(vertex.pos.y - middle) <= ImGui::GetFrameHeight();
+    });
 }
 
 TEST_F(AppActions, TheRenameFieldIsOutlinedInTheThemesBorderColour) {

@@ -70,10 +70,14 @@ TextureLoader AppFrames::fake_loader() {
     };
 }
 
-void ScannedAppFrames::SetUp() {
-    AppFrames::SetUp();
+void ScannedAppFrames::write_data() {
     data_.file("a.txt", 1000);
     data_.file("sub/b.bin", 2000);
+}
+
+void ScannedAppFrames::SetUp() {
+    AppFrames::SetUp();
+    write_data();
     app_ = make_app(data_.path());
     ASSERT_TRUE(run_until_scans_end(*app_));
     frame();

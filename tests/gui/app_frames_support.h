@@ -46,6 +46,8 @@ class AppFrames : public ::testing::Test {
 class ScannedAppFrames : public AppFrames {
   protected:
     void SetUp() override;
+    // The files scanned in SetUp, under data_.
+    virtual void write_data();
 
     // One frame with these key presses of the shell and these typed characters.
     void frame(std::vector<KeyPress> keys = {}, const char* typed = nullptr);

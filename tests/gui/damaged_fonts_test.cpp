@@ -1,6 +1,7 @@
-// Font files that do not hold together, made from installed faces: each is refused as a whole
-// (under the address sanitizer, nothing is read outside its bytes), and the characters it would
-// have drawn stay U+FFFD, whether it is a fallback face or the interface's own.
+// Font files that do not hold together, or whose line height is out of all proportion to their em
+// (a flat one made a single glyph take gigabytes), made from installed faces: each is refused as a
+// whole (under the address sanitizer, nothing is read outside its bytes), and the characters it
+// would have drawn stay U+FFFD, whether it is a fallback face or the interface's own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,8 +21,14 @@ namespace fs = std::filesystem;
 using testing::FontDamage;
 
 constexpr FontDamage kDamages[] = {
-    FontDamage::GlyphPlacesPastEnd,  FontDamage::CutInGlyphTable, FontDamage::TableLongerThanFile,
-    FontDamage::CutInTableDirectory, FontDamage::Empty,
+    FontDamage::GlyphPlacesPastEnd,
+    FontDamage::CutInGlyphTable,
+    FontDamage::TableLongerThanFile,
+    FontDamage::CutInTableDirectory,
+    FontDamage::Empty,
+    FontDamage::FlatLine,
+    FontDamage::LineOfManyEms,
+    FontDamage::FlatTypographicLine,
 };
 
 struct Installed {

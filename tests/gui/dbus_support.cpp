@@ -4,14 +4,14 @@
 #include <gio/gio.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace moss::testing {
@@ -94,9 +94,91 @@ void record_call(GDBusConnection*, const char*, const char*, const char*, const 
     g_object_ref(invocation);
 }
 
+const char* kPortalIntrospection = R"(<node>
+  <interface name="org.freedesktop.portal.FileChooser">
+    <method name="OpenFile">
+      <arg type="s" name="parent_window" direction="in"/>
+      <arg type="s" name="title" direction="in"/>
+      <arg type="a{sv}" name="options" direction="in"/>
+      <arg type="o" name="handle" direction="out"/>
+    </method>
+  </interface>
+</node>)";
+
+struct PortalPlan {
+    std::string record;
+    std::optional<PortalAnswer> answer;
+};
+
+struct PendingResponse {
+    GDBusConnection* bus;
+    std::string sender;
+    std::string handle;
+    PortalAnswer answer;
+};
+
+gboolean send_response(gpointer data) {
+    auto* pending = static_cast<PendingResponse*>(data);
+    GVariantBuilder results;
+    g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
+    if (!pending->answer.uri.empty()) {
+        const char* uris[] = {pending->answer.uri.c_str(), nullptr};
+        g_variant_builder_add(&results, "{sv}", "uris", g_variant_new_strv(uris, -1));
+    }
+    g_dbus_connection_emit_signal(pending->bus, pending->sender.c_str(), pending->handle.c_str(),
+                                  "org.freedesktop.portal.Request", "Response",
+                                  g_variant_new("(ua{sv})", pending->answer.response, &results),
+                                  nullptr);
+    delete pending;
+    return G_SOURCE_REMOVE;
+}
+
+void open_file(GDBusConnection* bus, const char* sender, const char*, const char*,
+               const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+               gpointer data) {
+    if (std::string(method) != "OpenFile") {
+        return;
+    }
+    const auto* plan = static_cast<const PortalPlan*>(data);
+    GVariant* options = g_variant_get_child_value(parameters, 2);
+    gboolean directory = FALSE;
+    const char* token = "";
+    g_variant_lookup(options, "directory", "b", &directory);
+    g_variant_lookup(options, "handle_token", "&s", &token);
+    const std::string line = std::string("OpenFile\t") + (directory ? "directory" : "files") + "\n";
+    if (FILE* out = std::fopen(plan->record.c_str(), "a")) {
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fclose(out);
+    }
+    if (!plan->answer) {
+        // Kept without an answer: a caller that waits for one would hang.
+        g_object_ref(invocation);
+        g_variant_unref(options);
+        return;
+    }
+    // The request object a portal makes for the caller's token.
+    std::string caller = sender + 1;
+    for (char& c : caller) {
+        c = c == '.' ? '_' : c;
+    }
+    const std::string handle = "/org/freedesktop/portal/desktop/request/" + caller + "/" + token;
+    g_variant_unref(options);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", handle.c_str()));
+    g_timeout_add(static_cast<guint>(plan->answer->delay.count()), send_response,
+                  new PendingResponse{bus, sender, handle, *plan->answer});
+}
+
+// What a stand-in serves: the one interface in `xml` at `path`, under `name`.
+struct Served {
+    const char* name;
+    const char* path;
+    const char* xml;
+    GDBusInterfaceMethodCallFunc on_call;
+    gpointer data;
+};
+
 // The stand-in's body, in the child: own the name, say so on `ready_fd`, then serve forever.
-[[noreturn]] void serve_file_manager(const std::string& address, const std::string& record,
-                                     int ready_fd) {
+[[noreturn]] void serve(const std::string& address, const Served& served, int ready_fd) {
     GError* error = nullptr;
     GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
         address.c_str(),
@@ -106,17 +188,17 @@ void record_call(GDBusConnection*, const char*, const char*, const char*, const 
     if (bus == nullptr) {
         ::_exit(2);
     }
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-    static const GDBusInterfaceVTable vtable = {record_call, nullptr, nullptr, {}};
-    if (node == nullptr || g_dbus_connection_register_object(
-                               bus, "/org/freedesktop/FileManager1", node->interfaces[0], &vtable,
-                               const_cast<char*>(record.c_str()), nullptr, &error) == 0) {
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(served.xml, &error);
+    const GDBusInterfaceVTable vtable = {served.on_call, nullptr, nullptr, {}};
+    if (node == nullptr ||
+        g_dbus_connection_register_object(bus, served.path, node->interfaces[0], &vtable,
+                                          served.data, nullptr, &error) == 0) {
         ::_exit(3);
     }
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.FileManager1", 4u), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, kStartTimeoutMs, nullptr, &error);
+        g_variant_new("(su)", served.name, 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+        kStartTimeoutMs, nullptr, &error);
     guint32 result = 0;
     if (reply == nullptr) {
         ::_exit(4);
@@ -129,6 +211,24 @@ void record_call(GDBusConnection*, const char*, const char*, const char*, const 
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     g_main_loop_run(loop);
     ::_exit(0);
+}
+
+// Starts a stand-in that serves `served` on the bus at `address`; its process, and whether it
+// came to own the name.
+std::pair<pid_t, bool> start_stand_in(const std::string& address, const Served& served) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return {-1, false};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        serve(address, served, fds[1]);
+    }
+    ::close(fds[1]);
+    const bool ready = pid > 0 && read_until(fds[0], '\n').has_value();
+    ::close(fds[0]);
+    return {pid, ready};
 }
 
 }  // namespace
@@ -169,59 +269,25 @@ PrivateBus::~PrivateBus() {
 
 StandInFileManager::StandInFileManager(const std::string& bus_address,
                                        std::filesystem::path record) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        return;
-    }
     const std::string record_text = record.string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::close(fds[0]);
-        serve_file_manager(bus_address, record_text, fds[1]);
-    }
-    ::close(fds[1]);
-    ready_ = pid_ > 0 && read_until(fds[0], '\n').has_value();
-    ::close(fds[0]);
+    std::tie(pid_, ready_) = start_stand_in(
+        bus_address, {"org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                      kIntrospection, record_call, const_cast<char*>(record_text.c_str())});
 }
 
 StandInFileManager::~StandInFileManager() {
     stop_child(pid_);
 }
 
-SilentBus::SilentBus(const TempDir& dir, std::filesystem::path marker) {
-    const std::string socket_path = (dir.path() / "silent-bus").string();
-    sockaddr_un where{};
-    where.sun_family = AF_UNIX;
-    if (socket_path.size() >= sizeof(where.sun_path)) {
-        return;
-    }
-    std::memcpy(where.sun_path, socket_path.c_str(), socket_path.size() + 1);
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listening < 0) {
-        return;
-    }
-    if (::bind(listening, reinterpret_cast<const sockaddr*>(&where), sizeof(where)) != 0 ||
-        ::listen(listening, 16) != 0) {
-        ::close(listening);
-        return;
-    }
-    const std::string marker_text = marker.string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        // Every connection is kept open and never read from or written to.
-        for (;;) {
-            if (::accept(listening, nullptr, nullptr) >= 0) {
-                ::close(::open(marker_text.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-            }
-        }
-    }
-    ::close(listening);
-    if (pid_ > 0) {
-        address_ = "unix:path=" + socket_path;
-    }
+StandInPortal::StandInPortal(const std::string& bus_address, std::filesystem::path record,
+                             std::optional<PortalAnswer> answer) {
+    PortalPlan plan{record.string(), std::move(answer)};
+    std::tie(pid_, ready_) = start_stand_in(
+        bus_address, {"org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                      kPortalIntrospection, open_file, &plan});
 }
 
-SilentBus::~SilentBus() {
+StandInPortal::~StandInPortal() {
     stop_child(pid_);
 }
 

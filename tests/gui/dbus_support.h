@@ -1,9 +1,12 @@
-// A private message bus for one test and a stand-in file manager on it.
+// A private message bus for one test, and stand-ins for the file manager and the portal on it.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -45,21 +48,31 @@ class StandInFileManager {
     bool ready_ = false;
 };
 
-// A socket where a bus would listen that takes every connection and never says a word, as a hung
-// bus daemon does. Creates `marker` once it has taken a connection. Stopped when dropped.
-class SilentBus {
-  public:
-    SilentBus(const TempDir& dir, std::filesystem::path marker);
-    ~SilentBus();
-    SilentBus(const SilentBus&) = delete;
-    SilentBus& operator=(const SilentBus&) = delete;
+// How the stand-in portal answers the file chooser: the request's handle at once and, `delay`
+// later, that request's Response with `response` (0 chosen, 1 cancelled) and `uri` as the choice.
+struct PortalAnswer {
+    std::uint32_t response = 0;
+    std::string uri;
+    std::chrono::milliseconds delay{0};
+};
 
-    // Empty when the socket could not be made.
-    const std::string& address() const { return address_; }
+// A child process that owns org.freedesktop.portal.Desktop on the bus and appends one line per
+// FileChooser.OpenFile call to `record`: "OpenFile\t<directory, or files>". Answers as `answer`
+// says; without one it never replies. Stopped when dropped.
+class StandInPortal {
+  public:
+    StandInPortal(const std::string& bus_address, std::filesystem::path record,
+                  std::optional<PortalAnswer> answer);
+    ~StandInPortal();
+    StandInPortal(const StandInPortal&) = delete;
+    StandInPortal& operator=(const StandInPortal&) = delete;
+
+    // True once it owns the name.
+    bool ready() const { return ready_; }
 
   private:
     pid_t pid_ = -1;
-    std::string address_;
+    bool ready_ = false;
 };
 
 }  // namespace moss::testing

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/picker_support.h"
 #include "support/stand_in_pickers.h"
 
 namespace moss {
@@ -25,18 +26,9 @@ class PickerPrograms : public ::testing::Test {
     testing::StandInPickers pickers_;
 };
 
-// The answer `pick_folder` gives as "chosen <path>", "cancelled" or "unavailable".
+// The answer `pick_folder` gives, as text.
 std::string picked() {
-    const PickerRun run = pick_folder();
-    switch (run.outcome) {
-        case PickerRun::Outcome::Chosen:
-            return "chosen " + run.folder.string();
-        case PickerRun::Outcome::Cancelled:
-            return "cancelled";
-        case PickerRun::Outcome::Unavailable:
-            return "unavailable";
-    }
-    return {};
+    return testing::describe(pick_folder());
 }
 
 TEST_F(PickerPrograms, ZenityAnswerKeepsAllButTheFinalNewline) {

@@ -61,7 +61,7 @@ class HistoryPanelFrames : public testing::HeadlessFrames {
         run_frame(time_, mouse, down, [&](Frame& frame) {
             frame.wall_now = kNow;
             ImGui::SetCursorScreenPos(ImVec2(0, 0));
-            history_panel_list(*app_, frame, shown, slot);
+            history_panel_list(*app_, frame, shown, std::nullopt, slot);
         });
         return slot;
     }

@@ -18,6 +18,8 @@
 
 #include "app_frames_support.h"
 #include "gui/headless_context_support.h"
+#include "gui/headless_support.h"
+#include "gui/ui_driver_support.h"
 #include "gui/welcome/welcome_layout.h"
 
 namespace moss {
@@ -25,15 +27,14 @@ namespace {
 
 constexpr float kWidth = 1200.0f;
 
-// The focused control's rectangle, on screen.
+// The focused control's rectangle, on screen; none when the focus is hidden or its control was
+// not drawn in the last frame.
 std::optional<ImRect> focus_rect() {
     const ImGuiContext& g = *GImGui;
-    if (g.NavId == 0 || g.NavWindow == nullptr || g.NavDisableHighlight) {
+    if (g.NavId == 0 || g.NavWindow == nullptr || g.NavDisableHighlight || !g.NavIdIsAlive) {
         return std::nullopt;
     }
-    ImRect rect = g.NavWindow->NavRectRel[g.NavLayer];
-    rect.Translate(g.NavWindow->Pos);
-    return rect;
+    return ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
 }
 
 bool same_rect(const ImRect& a, ImVec2 min, ImVec2 size) {
@@ -332,6 +333,42 @@ TEST_F(KeyboardNav, EscapeShowsNoFocusFrameOnlyTabAndTheArrowsDo) {
     }
 }
 
+// While the treemap or the sunburst itself holds the focus, the tooltip of the item under the
+// pointer stays beside the pointer; the toolkit would put it at the view's bottom-left corner,
+// over the status bar.
+TEST_F(KeyboardNav, AViewWithTheFocusKeepsItsTooltipAtThePointer) {
+    for (const ViewMode mode : {ViewMode::Treemap, ViewMode::Sunburst}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TabState& tab = app_->active();
+        tab.view_mode = mode;
+        tab.invalidate_layout(now_);
+        frame();
+        click_panel();
+        // Right of the middle along the view's middle line: a treemap cell, a sunburst ring.
+        std::optional<ImVec2> item;
+        for (float x = 610; x < kWidth && !item; x += 10) {
+            pointer(ImVec2(x, 431), false);
+            if (tab.treemap_hover || tab.sunburst_hover) {
+                item = ImVec2(x, 431);
+            }
+        }
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(tab_until([](const ImRect& rect) { return rect.GetWidth() == kWidth; }));
+        const ImGuiWindow* tooltip = nullptr;
+        for (const ImGuiWindow* window : GImGui->Windows) {
+            if ((window->Flags & ImGuiWindowFlags_Tooltip) != 0 && window->Active) {
+                tooltip = window;
+            }
+        }
+        ASSERT_NE(tooltip, nullptr);
+        EXPECT_GE(tooltip->Pos.x, item->x);
+        EXPECT_LE(tooltip->Pos.x, item->x + 40);
+        EXPECT_GE(tooltip->Pos.y, item->y - 20);
+        EXPECT_LE(tooltip->Pos.y, item->y + 40);
+        pointer(ImVec2(-1, -1), false);
+    }
+}
+
 // The welcome page of a small window is cut off: no scroll bar, and neither the wheel nor a
 // control focused below the edge scrolls it.
 TEST_F(KeyboardNav, TheWelcomePageNeverScrolls) {
@@ -368,6 +405,211 @@ TEST_F(KeyboardNav, TheWelcomePageNeverScrolls) {
     for (int i = 0; i < 12; ++i) {
         press(ImGuiKey_Tab);
         EXPECT_TRUE(unscrolled()) << "after " << i + 1 << " tabs";
+    }
+}
+
+// Next to the small tree, a folder three levels deep, one/two/three, and a chain of folders too
+// long for the breadcrumbs to show whole.
+class FocusGone : public KeyboardNav {
+  protected:
+    static constexpr const char* kLongChain =
+        "chain/level_1/level_2/level_3/level_4/level_5/"
+        "level_6/level_7/level_8/level_9/level_10";
+
+    void write_data() override {
+        KeyboardNav::write_data();
+        data_.file("one/two/three/deep.bin", 3000);
+        data_.file("one/two/other.bin", 300);
+        data_.file("one/x/y.bin", 300);
+        data_.file(std::string(kLongChain) + "/end.bin", 10);
+    }
+
+    NodeIndex child(NodeIndex of, std::string_view name) {
+        const Tree& tree = app_->active().tree;
+        for (const NodeIndex node : tree.node(of).children()) {
+            if (tree.node(node).name() == name) {
+                return node;
+            }
+        }
+        ADD_FAILURE() << "no " << name;
+        return of;
+    }
+
+    // Opens each folder of the relative path in turn, from the scanned folder.
+    void open_path(const std::filesystem::path& path) {
+        TabState& tab = app_->active();
+        NodeIndex at = tab.tree.root;
+        for (const std::filesystem::path& name : path) {
+            at = child(at, name.native());
+            tab.open_dir(at, now_);
+        }
+    }
+
+    // Back to the scanned folder in the treemap, no filter set, the focus hidden.
+    void start_over() {
+        TabState& tab = app_->active();
+        tab.open_dir(tab.tree.root, now_);
+        tab.include_pattern.reset();
+        tab.exclude_pattern.reset();
+        tab.filter_input.reset();
+        tab.view_mode = ViewMode::Treemap;
+        tab.invalidate_layout(now_);
+        frame();
+        click_panel();
+    }
+
+    void use_theme(bool dark) {
+        app_->dark = dark;
+        app_->palette = Palette::for_theme(dark);
+        apply_palette(app_->palette, dark, ImGui::GetStyle(), app_->installed_palette);
+        frame();
+    }
+
+    // The ring of the focus mark drawn in the last frame, found by its colour among the vertices
+    // that draw no letter in the focused control's window.
+    std::optional<ImRect> drawn_mark() const {
+        const ImGuiWindow* window = GImGui->NavWindow;
+        if (window == nullptr || window->DrawList == nullptr) {
+            return std::nullopt;
+        }
+        const ImU32 ring =
+            to_imgui(focus_mark_colors(current_palette(app_->installed_palette)).ring);
+        return testing::vertex_box(*window->DrawList, [ring](const ImDrawVert& vertex) {
+            return vertex.col == ring && !testing::glyph_vertex(vertex);
+        });
+    }
+
+    // The mark lies around the control, a few pixels out on every side; `room` tells how far the
+    // area it is drawn in reaches (the ring keeps inside it, over the control where it must).
+    static void expect_around(const ImRect& mark, const ImRect& control, const ImRect& room) {
+        const auto expect_side = [](float drawn, float edge, float limit, float outward) {
+            if ((limit - edge) * outward >= 4.0f) {
+                const float out = (drawn - edge) * outward;
+                EXPECT_GE(out, 2.0f) << "the ring touches the control at " << edge;
+                EXPECT_LE(out, 5.0f) << "the ring lies far from the control at " << edge;
+            } else {
+                EXPECT_NEAR(drawn, limit, 1.5f) << "the ring leaves its area at " << edge;
+            }
+        };
+        expect_side(mark.Min.x, control.Min.x, room.Min.x, -1.0f);
+        expect_side(mark.Min.y, control.Min.y, room.Min.y, -1.0f);
+        expect_side(mark.Max.x, control.Max.x, room.Max.x, +1.0f);
+        expect_side(mark.Max.y, control.Max.y, room.Max.y, +1.0f);
+    }
+
+    void expect_marked(const ImRect& control) {
+        const std::optional<ImRect> mark = drawn_mark();
+        ASSERT_TRUE(mark) << "no focus mark";
+        expect_around(*mark, control, GImGui->NavWindow->InnerClipRect);
+    }
+};
+
+// Enter acts on the focused control and the control is gone from the next frame on. Tab then
+// lands on a control at once, and that control shows the focus mark.
+TEST_F(FocusGone, TabFindsAControlWhenTheFocusedOneIsGone) {
+    enum class Gone { Breadcrumb, ChipClear, EditorApply, ListFolderRow };
+    const NodeIndex one = child(app_->active().tree.root, "one");
+    const auto in_header = [](const ImRect& rect) { return rect.Min.y > 40 && rect.Max.y < 92; };
+    for (const Gone gone :
+         {Gone::Breadcrumb, Gone::ChipClear, Gone::EditorApply, Gone::ListFolderRow}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        start_over();
+        TabState& tab = app_->active();
+        switch (gone) {
+            case Gone::Breadcrumb:
+                open_path("one/two/three");
+                frame();
+                click_panel();
+                // The scanned folder's crumb, then the first folder's.
+                press(ImGuiKey_Tab);
+                press(ImGuiKey_Tab);
+                ASSERT_TRUE(focus_rect() && in_header(*focus_rect()));
+                press(ImGuiKey_Enter, KeyPress{Key::Enter});
+                ASSERT_EQ(tab.current_node, one);
+                break;
+            case Gone::ChipClear:
+                tab.include_pattern = "*.bin";
+                frame();
+                // The "×" is the narrowest control of the row.
+                ASSERT_TRUE(tab_until(
+                    [&](const ImRect& rect) { return in_header(rect) && rect.GetWidth() < 16; }));
+                press(ImGuiKey_Enter, KeyPress{Key::Enter});
+                ASSERT_FALSE(tab.include_pattern);
+                break;
+            case Gone::EditorApply:
+                // "+", then its menu's first row, then the editor it opens.
+                ASSERT_TRUE(tab_until([&](const ImRect& rect) {
+                    return in_header(rect) && rect.GetWidth() == 24 && rect.GetHeight() == 20;
+                }));
+                press(ImGuiKey_Enter, KeyPress{Key::Enter});
+                // The menu's row and the editor's field, each with the mark.
+                ASSERT_TRUE(focus_rect());
+                expect_marked(*focus_rect());
+                press(ImGuiKey_Enter, KeyPress{Key::Enter});
+                ASSERT_TRUE(tab.filter_input);
+                ASSERT_TRUE(focus_rect());
+                expect_marked(*focus_rect());
+                frame({}, "*.bin");
+                ASSERT_EQ(tab.filter_input, "*.bin");
+                press(ImGuiKey_Enter, KeyPress{Key::Enter});
+                ASSERT_EQ(tab.include_pattern, "*.bin");
+                ASSERT_FALSE(tab.filter_input);
+                break;
+            case Gone::ListFolderRow: {
+                tab.view_mode = ViewMode::Pyramid;
+                frame();
+                // A click below the rows gives the list the focus, unseen; the second row is
+                // a folder whose own list is shorter.
+                pointer(ImVec2(600, 700), true);
+                pointer(ImVec2(600, 700), false);
+                pointer(ImVec2(-1, -1), false);
+                press(ImGuiKey_DownArrow);
+                press(ImGuiKey_DownArrow);
+                ASSERT_TRUE(focus_rect());
+                const NodeIndex before = tab.current_node;
+                press(ImGuiKey_Enter, KeyPress{Key::Enter});
+                ASSERT_NE(tab.current_node, before);
+                ASSERT_LT(tab.list_items.size(), 2u);
+                break;
+            }
+        }
+        press(ImGuiKey_Tab);
+        const std::optional<ImRect> focused = focus_rect();
+        ASSERT_TRUE(focused) << "Tab found no control";
+        expect_marked(*focused);
+    }
+}
+
+// Every stop of Tab across the header, the status bar and the view's controls shows the mark,
+// in both themes: the crumbs and the overflow element of a deep folder, a chip's "×", "+", the
+// view switch with the selected segment, Rescan, History, the status bar's options, the list's
+// toggles.
+TEST_F(FocusGone, EveryStopShowsTheMarkInBothThemes) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        use_theme(dark);
+        start_over();
+        TabState& tab = app_->active();
+        open_path(kLongChain);
+        tab.include_pattern = "*.bin";
+        tab.view_mode = ViewMode::Pyramid;
+        frame();
+        std::vector<ImRect> stops;
+        for (int i = 0; i < 30; ++i) {
+            press(ImGuiKey_Tab);
+            const std::optional<ImRect> rect = focus_rect();
+            ASSERT_TRUE(rect) << "after " << i + 1 << " tabs";
+            if (!stops.empty() && rect->Min.x == stops.front().Min.x &&
+                rect->Min.y == stops.front().Min.y) {
+                break;
+            }
+            stops.push_back(*rect);
+            SCOPED_TRACE(GImGui->NavWindow->Name);
+            expect_marked(*rect);
+        }
+        // Two crumbs and the overflow element at the least, "×", "+", three segments, two icons,
+        // two status options and two toggles.
+        EXPECT_GE(stops.size(), 15u);
     }
 }
 

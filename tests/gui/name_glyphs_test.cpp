@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <span>
+#include <string>
 
 #include "gui/app_frames_support.h"
 #include "gui/atlas_glyphs.h"
@@ -286,6 +289,192 @@ TEST_F(NameGlyphsTest, TheTextureStopsGrowingAtItsLimit) {
     const NewGlyph more[] = {{font, 0xE100, &small}};
     EXPECT_FALSE(placer.add(atlas_, more).any());
     EXPECT_EQ(font->FindGlyphNoFallback(0xE100), nullptr);
+}
+
+TEST(AtlasGlyphsLimit, NoGlyphIsPlacedPastTheLongestSideOrTheByteCap) {
+    // 250-texel squares, enough to fill each texture; distinct bitmaps take places of their own.
+    constexpr int kSide = 250;
+    const std::vector<GlyphBitmap> bitmaps(300, square(kSide, 120));
+    for (const int width : {512, 1024, 2048}) {
+        for (const int max_side : {8192, 16384}) {
+            SCOPED_TRACE(std::to_string(width) + " wide, sides up to " + std::to_string(max_side));
+            ImFontAtlas atlas;
+            atlas.TexDesiredWidth = width;
+            ImFont* font = atlas.AddFontDefault();
+            ASSERT_TRUE(atlas.Build());
+            ASSERT_EQ(atlas.TexWidth, width);
+            const int limit = std::min(
+                max_side, static_cast<int>(kMaxFontTextureBytes / (std::size_t(width) * 4)));
+
+            AtlasGlyphs placer(max_side);
+            placer.start_below(atlas);
+            EXPECT_EQ(placer.room(atlas).width, width - 1);
+            EXPECT_GE(placer.room(atlas).height, limit - atlas.TexHeight - 1);
+            const std::vector<NewGlyph> glyphs = private_use_glyphs(font, bitmaps);
+            // In batches, as names bring their characters frame after frame.
+            for (std::size_t at = 0; at < glyphs.size() && !placer.full(); at += 40) {
+                placer.add(atlas, std::span(glyphs).subspan(
+                                      at, std::min<std::size_t>(40, glyphs.size() - at)));
+            }
+            ASSERT_TRUE(placer.full()) << "too few glyphs to fill the texture";
+            EXPECT_LE(atlas.TexHeight, limit);
+            // Full only for want of room: another shelf would have passed the limit.
+            EXPECT_GT(atlas.TexHeight, limit - kSide - 2);
+            for (const NewGlyph& glyph : glyphs) {
+                if (const ImFontGlyph* placed =
+                        font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code))) {
+                    EXPECT_LE(std::lround(placed->V1 * static_cast<float>(atlas.TexHeight)), limit);
+                }
+            }
+            EXPECT_EQ(placer.room(atlas).width, 0);
+            EXPECT_EQ(placer.room(atlas).height, 0);
+        }
+    }
+}
+
+TEST_F(NameGlyphsTest, CutBackToARefusedTexturesFormerHeightKeepsWhatItHeld) {
+    ImFont* font = font_at(fonts_, 14.0f);
+    const std::vector<std::uint8_t> a_before = texels(atlas_, *font->FindGlyphNoFallback('A'));
+    AtlasGlyphs placer;
+    placer.start_below(atlas_);
+    // Sent: a few small glyphs within the texture as built.
+    const std::vector<GlyphBitmap> small = {square(8, 10), square(8, 20), square(8, 30)};
+    std::vector<NewGlyph> first = private_use_glyphs(font, small);
+    first.pop_back();
+    ASSERT_FALSE(placer.add(atlas_, first).grown);
+    const int kept_height = atlas_.TexHeight;
+    // Refused: one more small glyph beside them, then large ones that grow the texture.
+    const std::vector<GlyphBitmap> large(3, square(700, 200));
+    std::vector<NewGlyph> second = {private_use_glyphs(font, small).back()};
+    for (const NewGlyph& glyph : private_use_glyphs(font, large)) {
+        second.push_back({glyph.font, glyph.code + 0x100, glyph.bitmap});
+    }
+    ASSERT_TRUE(placer.add(atlas_, second).grown);
+    // Those that lie within the kept texture's rows stay, the others go.
+    std::vector<bool> within;
+    for (const NewGlyph& glyph : second) {
+        const ImFontGlyph* placed = font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code));
+        ASSERT_NE(placed, nullptr);
+        within.push_back(std::lround(placed->V1 * static_cast<float>(atlas_.TexHeight)) <=
+                         kept_height);
+    }
+    ASSERT_FALSE(within.back()) << "the last glyph should lie below the kept texture";
+
+    placer.cut_back(atlas_, kept_height);
+    EXPECT_EQ(atlas_.TexHeight, kept_height);
+    EXPECT_FLOAT_EQ(atlas_.TexUvScale.y, 1.0f / static_cast<float>(kept_height));
+    EXPECT_EQ(texels(atlas_, *font->FindGlyphNoFallback('A')), a_before);
+    for (const NewGlyph& glyph : first) {
+        const ImFontGlyph* placed = font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(texels(atlas_, *placed), glyph.bitmap->alpha);
+    }
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(second[i].code));
+        if (within[i]) {
+            ASSERT_NE(glyph, nullptr) << i;
+            EXPECT_EQ(texels(atlas_, *glyph), second[i].bitmap->alpha) << i;
+        } else {
+            EXPECT_EQ(glyph, nullptr) << i;
+        }
+    }
+    // Nothing more until the next build.
+    EXPECT_TRUE(placer.full());
+    const GlyphBitmap more = square(4, 90);
+    const NewGlyph after[] = {{font, 0xE200, &more}};
+    EXPECT_FALSE(placer.add(atlas_, after).any());
+}
+
+// A driver that makes textures up to `most_rows` high and keeps its last one otherwise.
+struct FakeDriver {
+    const ImFontAtlas* atlas = nullptr;
+    int most_rows = 0;
+    int rows = 0;  // the texture it holds
+    std::vector<TextureChange> sent;
+
+    TextureSent operator()(const TextureChange& change) {
+        sent.push_back(change);
+        if (change.grown) {
+            if (atlas->TexHeight > most_rows) {
+                return {false, rows};
+            }
+            rows = atlas->TexHeight;
+        }
+        return {true, rows};
+    }
+};
+
+// Distinct CJK characters from U+4E00 on.
+std::vector<char32_t> cjk_chars(char32_t from, std::size_t count) {
+    std::vector<char32_t> chars(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        chars[i] = 0x4E00 + from + static_cast<char32_t>(i);
+    }
+    return chars;
+}
+
+TEST_F(NameGlyphsTest, ARefusedTextureLeavesTheGlyphsTheKeptOneHolds) {
+    FakeDriver driver{&atlas_, atlas_.TexHeight, atlas_.TexHeight, {}};
+    const SendTexture send = std::ref(driver);
+    // Taken: the first names' glyphs.
+    const std::vector<char32_t> first = {U'Ω', U'日', U'本'};
+    const TextureChange taken = glyphs_.add(atlas_, fonts_, first);
+    ASSERT_TRUE(taken.any());
+    driver.most_rows = std::max(driver.most_rows, atlas_.TexHeight);
+    EXPECT_TRUE(glyphs_.send(atlas_, taken, send));
+    const int kept_height = atlas_.TexHeight;
+
+    // Refused: the texture those need is taller than the driver makes.
+    const std::vector<char32_t> second = cjk_chars(0x100, 3000);
+    const TextureChange grown = glyphs_.add(atlas_, fonts_, second);
+    ASSERT_TRUE(grown.grown);
+    driver.sent.clear();
+    EXPECT_FALSE(glyphs_.send(atlas_, grown, send));
+    EXPECT_EQ(atlas_.TexHeight, kept_height);
+    // Sent again: the rows the kept texture lacks, into it.
+    ASSERT_EQ(driver.sent.size(), 2u);
+    EXPECT_FALSE(driver.sent[1].grown);
+    EXPECT_EQ(driver.sent[1].first_row, grown.first_row);
+    EXPECT_EQ(driver.sent[1].end_row, std::min(grown.end_row, kept_height));
+
+    ImFont* names = font_at(fonts_, 14.0f);
+    for (const char32_t code : first) {
+        EXPECT_NE(names->FindGlyphNoFallback(static_cast<ImWchar>(code)), nullptr);
+    }
+    std::size_t drawn = 0;
+    for (const char32_t code : second) {
+        const ImFontGlyph* glyph = names->FindGlyphNoFallback(static_cast<ImWchar>(code));
+        drawn += glyph != nullptr;
+        if (glyph != nullptr) {
+            EXPECT_LE(std::lround(glyph->V1 * static_cast<float>(atlas_.TexHeight)), kept_height);
+        }
+    }
+    EXPECT_LT(drawn, second.size());
+    // Counted full: later names bring nothing to send.
+    EXPECT_FALSE(glyphs_.add(atlas_, fonts_, cjk_chars(0x2000, 10)).any());
+}
+
+TEST_F(NameGlyphsTest, ARefusedBakeFallsBackToTheBuildsOwnRows) {
+    glyphs_.add(atlas_, fonts_, cjk_chars(0, 3000));
+    // The faces baked anew, then every character added so far restored.
+    fonts_ = build_fonts(atlas_, 1.0f, regular_, bold_);
+    ASSERT_TRUE(atlas_.Build());
+    const int built_rows = atlas_.TexHeight;
+    ASSERT_TRUE(glyphs_.restore(atlas_, fonts_).grown);
+    FakeDriver driver{&atlas_, built_rows, 0, {}};
+
+    EXPECT_FALSE(glyphs_.send_bake(atlas_, std::ref(driver)));
+    ASSERT_EQ(driver.sent.size(), 2u);
+    EXPECT_TRUE(driver.sent[1].grown);
+    EXPECT_EQ(driver.rows, built_rows);
+    EXPECT_EQ(atlas_.TexHeight, built_rows);
+    ImFont* names = font_at(fonts_, 14.0f);
+    EXPECT_NE(names->FindGlyphNoFallback('A'), nullptr);
+    for (const char32_t code : cjk_chars(0, 3000)) {
+        if (const ImFontGlyph* glyph = names->FindGlyphNoFallback(static_cast<ImWchar>(code))) {
+            EXPECT_LE(std::lround(glyph->V1 * static_cast<float>(built_rows)), built_rows);
+        }
+    }
 }
 
 TEST(GlyphNeeds, ReportsEachCharacterBeyondBasicLatinOnce) {

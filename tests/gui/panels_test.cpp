@@ -109,6 +109,8 @@ class Panels : public testing::HeadlessFrames {
             t.filter_input.reset();
         } else if (std::holds_alternative<HeaderAction::ClearIncludeFilter>(action.value)) {
             t.include_pattern.reset();
+        } else if (std::holds_alternative<HeaderAction::ClearExcludeFilter>(action.value)) {
+            t.exclude_pattern.reset();
         } else if (auto* view = std::get_if<HeaderAction::SetViewMode>(&action.value)) {
             t.view_mode = view->mode;
         }
@@ -395,6 +397,216 @@ TEST_F(Panels, NarrowHeaderKeepsThePathLeftOfItsControls) {
     tab().current_node = 4;
     click(ImVec2(plus_left + 12, y));
     EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 1);
+}
+
+// The header's own window of the last frame.
+const ImGuiWindow* header_window() {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string(window->Name).find("##header") != std::string::npos) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+struct Span {
+    float min = 1e9f;
+    float max = -1e9f;
+    void take(float x) {
+        min = std::min(min, x);
+        max = std::max(max, x);
+    }
+    bool empty() const { return min > max; }
+};
+
+// In the smallest window every header control lies inside the 384-px row, whatever filters are
+// set or being typed; long patterns are shortened, and each chip's "×" still clears its filter.
+TEST_F(Panels, SmallestWindowKeepsEveryHeaderControlInsideTheRow) {
+    header_width_ = 384;
+    const float y = header_middle();
+    const std::string long_include = "*.a_rather_long_include_pattern";
+    const std::string long_exclude = "*.another_long_exclude_pattern";
+    struct Case {
+        const char* name;
+        bool include;
+        bool exclude;
+        std::optional<std::uint8_t> editor;
+    };
+    const Case cases[] = {
+        {"both filters set", true, true, {}},
+        {"include set, exclude being typed", true, false, kExcludeFilterInput},
+        {"include being typed", false, false, kIncludeFilterInput},
+        {"exclude set", false, true, {}},
+    };
+    const Palette palette = current_palette(app_->installed_palette);
+    for (const Case& c : cases) {
+        tab().include_pattern = c.include ? std::optional(long_include) : std::nullopt;
+        tab().exclude_pattern = c.exclude ? std::optional(long_exclude) : std::nullopt;
+        tab().filter_input = c.editor ? std::optional<std::string>("*.typed") : std::nullopt;
+        tab().filter_input_kind = c.editor.value_or(0);
+        frame(ImVec2(-1, -1));
+        frame(ImVec2(-1, -1));
+        const ImGuiWindow* header = header_window();
+        ASSERT_NE(header, nullptr);
+        // Everything drawn: fills, icons and texts.
+        Span drawn;
+        Span danger;
+        for (const ImDrawVert& v : header->DrawList->VtxBuffer) {
+            drawn.take(v.pos.x);
+            if (!testing::glyph_vertex(v) && v.col == to_imgui(palette.danger)) {
+                danger.take(v.pos.x);
+            }
+        }
+        EXPECT_GE(drawn.min, 8) << c.name;
+        EXPECT_LE(drawn.max, 8 + 384) << c.name;
+        // The exclude chip or editor is drawn whole: at least its sign, "…" and "×".
+        if (c.exclude || c.editor == kExcludeFilterInput) {
+            ASSERT_FALSE(danger.empty()) << c.name;
+            EXPECT_GE(danger.max - danger.min, 50) << c.name;
+        }
+    }
+    // The "×" of each shortened chip: 8 px in from the chip's right edge.
+    tab().include_pattern = long_include;
+    tab().exclude_pattern = long_exclude;
+    tab().filter_input.reset();
+    frame(ImVec2(-1, -1));
+    Span danger;
+    for (const ImDrawVert& v : header_window()->DrawList->VtxBuffer) {
+        if (!testing::glyph_vertex(v) && v.col == to_imgui(palette.danger)) {
+            danger.take(v.pos.x);
+        }
+    }
+    ASSERT_FALSE(danger.empty());
+    EXPECT_EQ(click(ImVec2(danger.max - 13, y)), HeaderAction{HeaderAction::ClearExcludeFilter{}});
+    // The include chip ends 4 px before where the exclude chip began.
+    EXPECT_EQ(click(ImVec2(danger.min - 4 - 13, y)),
+              HeaderAction{HeaderAction::ClearIncludeFilter{}});
+    EXPECT_FALSE(tab().include_pattern);
+    EXPECT_FALSE(tab().exclude_pattern);
+}
+
+// Ten levels of long names in a 1000-px window: the overflow popup lies inside the window, and
+// the last hidden folder and the current one, at the chain's far end, can be reached.
+TEST_F(Panels, DeepChainOverflowPopupStaysInsideTheWindow) {
+    ImGui::GetIO().DisplaySize = ImVec2(1000, 700);
+    header_width_ = 984;
+    TabState& t = tab();
+    for (NodeIndex i = 5; i <= 10; ++i) {
+        Node folder;
+        folder.is_dir = true;
+        folder.children = std::vector<NodeIndex>{};
+        folder.parent = i - 1;
+        t.tree.push_node(folder);
+        t.tree.append_child(i - 1, i);
+    }
+    for (NodeIndex i = 1; i <= 10; ++i) {
+        t.tree.set_name(i, "level_" + std::to_string(i) + "_a_rather_long_folder_name_here");
+    }
+    t.current_node = 10;
+    const float y = header_middle();
+    // The overflow element follows the root crumb, which asks to go to the root.
+    bool opened = false;
+    for (float x = 40; x < 300 && !opened; x += 3) {
+        frame(ImVec2(x, y));
+        const ImGuiContext* g = ImGui::GetCurrentContext();
+        if (g->HoveredId != 0 && g->MouseCursor == ImGuiMouseCursor_Hand) {
+            opened = !click(ImVec2(x, y));
+            t.navigate_to(10, Instant{});
+        }
+    }
+    ASSERT_TRUE(opened);
+    frame(ImVec2(-1, -1));
+    const ImGuiWindow* popup = active_window_named("##crumb_popup_");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GE(popup->Pos.x, 0);
+    EXPECT_GE(popup->Pos.y, 0);
+    EXPECT_LE(popup->Pos.x + popup->Size.x, 1000);
+    EXPECT_LE(popup->Pos.y + popup->Size.y, 700);
+    // Below the element, clear of the header's controls.
+    EXPECT_GT(popup->Pos.y, y);
+    // The current folder's strong label is drawn inside the popup.
+    const Palette palette = current_palette(app_->installed_palette);
+    Span current;
+    for (const ImDrawVert& v : popup->DrawList->VtxBuffer) {
+        if (testing::glyph_vertex(v) && v.col == to_imgui(palette.text)) {
+            current.take(v.pos.x);
+        }
+    }
+    ASSERT_FALSE(current.empty());
+    EXPECT_GE(current.min, popup->Pos.x);
+    EXPECT_LE(current.max, popup->Pos.x + popup->Size.x);
+    // The last hidden folder, level 9, takes the pointer and a click goes there.
+    const int node = 9;
+    const ImGuiID level_9 = ImHashStr("##crumb", 0, ImHashData(&node, sizeof node, popup->ID));
+    std::optional<ImVec2> found;
+    for (float row_y = popup->Pos.y + 10; row_y < popup->Pos.y + popup->Size.y && !found;
+         row_y += 6) {
+        for (float x = popup->Pos.x + 10; x < popup->Pos.x + popup->Size.x && !found; x += 8) {
+            frame(ImVec2(x, row_y));
+            if (ImGui::GetCurrentContext()->HoveredId == level_9) {
+                found = ImVec2(x, row_y);
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(click(*found), HeaderAction{HeaderAction::NavigateTo{9}});
+    frame(ImVec2(-1, -1));
+    EXPECT_FALSE(popup->Active);
+}
+
+// A chain of short names too deep for a window of the least height: the popup keeps to the
+// window and scrolls, so the current folder at the chain's end can still be reached.
+TEST_F(Panels, OverflowPopupTallerThanTheWindowScrolls) {
+    ImGui::GetIO().DisplaySize = ImVec2(1000, 300);
+    header_width_ = 984;
+    TabState& t = tab();
+    constexpr NodeIndex kLast = 1000;
+    for (NodeIndex i = 5; i <= kLast; ++i) {
+        Node folder;
+        folder.name = "d";
+        folder.is_dir = true;
+        folder.children = std::vector<NodeIndex>{};
+        folder.parent = i - 1;
+        t.tree.push_node(folder);
+        t.tree.append_child(i - 1, i);
+    }
+    t.current_node = kLast;
+    const float y = header_middle();
+    bool opened = false;
+    for (float x = 20; x < 200 && !opened; x += 2) {
+        frame(ImVec2(x, y));
+        const ImGuiContext* g = ImGui::GetCurrentContext();
+        if (g->HoveredId != 0 && g->MouseCursor == ImGuiMouseCursor_Hand) {
+            opened = !click(ImVec2(x, y));
+            t.navigate_to(kLast, Instant{});
+        }
+    }
+    ASSERT_TRUE(opened);
+    frame(ImVec2(-1, -1));
+    ImGuiWindow* popup = active_window_named("##crumb_popup_");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GE(popup->Pos.y, 0);
+    EXPECT_LE(popup->Pos.y + popup->Size.y, 300);
+    EXPECT_LE(popup->Pos.x + popup->Size.x, 1000);
+    ASSERT_GT(popup->ScrollMax.y, 0);
+    // The wheel over the popup brings its last row, the current folder, into view.
+    const ImVec2 inside(popup->Pos.x + popup->Size.x / 2, popup->Pos.y + popup->Size.y / 2);
+    for (int i = 0; i < 40 && popup->Scroll.y < popup->ScrollMax.y; ++i) {
+        ImGui::GetIO().MouseWheel = -5;
+        frame(inside);
+    }
+    frame(inside);
+    EXPECT_EQ(popup->Scroll.y, popup->ScrollMax.y);
+    const ImU32 text = to_imgui(current_palette(app_->installed_palette).text);
+    Span current;
+    for (const ImDrawVert& v : popup->DrawList->VtxBuffer) {
+        if (testing::glyph_vertex(v) && v.col == text) {
+            current.take(v.pos.y);
+        }
+    }
+    ASSERT_FALSE(current.empty());
+    EXPECT_GE(current.min, popup->Pos.y);
+    EXPECT_LE(current.max, popup->Pos.y + popup->Size.y);
 }
 
 }  // namespace

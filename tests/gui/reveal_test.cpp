@@ -21,6 +21,7 @@
 
 #include "gui/dbus_support.h"
 #include "support/child_process.h"
+#include "support/silent_bus.h"
 #include "support/temp_dir.h"
 
 namespace moss {

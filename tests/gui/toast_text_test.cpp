@@ -12,6 +12,8 @@
 #include "gui/toast_view.h"
 #include "gui/toasts.h"
 #include "gui/ui_driver_support.h"
+#include "history/history_index.h"
+#include "i18n/translations.h"
 #include "util/utf8.h"
 
 namespace moss {
@@ -68,6 +70,93 @@ TEST_F(ToastCard, LongPathKeepsItsStartAndFileNameWithinFourLines) {
     EXPECT_NE(shown_text.find("/tmp/moss/" + std::string(15, 'k')), std::string::npos)
         << shown_text;
     EXPECT_TRUE(is_valid_utf8(shown_text));
+}
+
+// The unreadable history's message as the window shows it, for a cut index.json: in three
+// languages, with a short and a long path, and as a refused delete. The opening words and the
+// file's name stay, the parser's text is cut from its end after a word (no earlier than it must
+// be while the path is whole), and where the path must be cut too it keeps its start and end.
+TEST_F(ToastCard, HistoryMessagesKeepTheirOpeningAndTheFileAndCutTheDetailAfterAWord) {
+    const auto parsed = parse_history_index("{\n  \"entries\": [\n    {\n      \"id\": \"0f\",\n");
+    ASSERT_FALSE(parsed.has_value());
+    const std::string parser = parsed.error();
+    ASSERT_GT(parser.size(), 60u) << parser;
+    std::string deep = "/home";
+    for (int i = 0; i < 12; ++i) {
+        deep += "/folder-number-" + std::to_string(10 + i) + "-abcde";
+    }
+    const std::string paths[] = {"/home/ann/.local/share/mossgrange/history", deep};
+    struct Opening {
+        std::string text;
+        bool from_table;
+    };
+    const Opening openings[] = {
+        {std::string(translations_for(Language::English).text(Slot::history_open_failed)), true},
+        {std::string(translations_for(Language::German).text(Slot::history_open_failed)), true},
+        {std::string(translations_for(Language::Russian).text(Slot::history_open_failed)), true},
+        {"Не удалось удалить: {}", false},
+    };
+    for (const Opening& opening : openings) {
+        for (const std::string& folder : paths) {
+            const std::string path = folder + "/index.json";
+            const std::string message =
+                fill_placeholder(opening.text, "JSON error: " + path + ": " + parser);
+            SCOPED_TRACE(message);
+            const std::size_t path_at = message.find(path);
+            const std::string start = message.substr(0, path_at);
+            const std::string after = message.substr(path_at + path.size());
+            const ToastText text = shown(message);
+            const std::string seen(text.text);
+            EXPECT_LE(text.height, kToastMaxLines * kToastFontSize);
+            EXPECT_EQ(text.height, wrapped(seen));
+            ASSERT_TRUE(seen.starts_with(start + "/")) << seen;
+            const std::size_t name_at = seen.find("/index.json", start.size());
+            ASSERT_NE(name_at, std::string::npos) << seen;
+            // The path as shown: whole, or its start and end around one "…".
+            const std::string seen_path = seen.substr(start.size(), name_at - start.size());
+            if (seen_path != folder) {
+                const std::size_t cut = seen_path.find("…");
+                ASSERT_NE(cut, std::string::npos) << seen;
+                EXPECT_TRUE(folder.starts_with(seen_path.substr(0, cut))) << seen;
+                EXPECT_TRUE(folder.ends_with(seen_path.substr(cut + std::string("…").size())))
+                    << seen;
+            }
+            // The detail: cut after a word, with the next word no longer fitting.
+            const std::string seen_after = seen.substr(name_at + std::string("/index.json").size());
+            ASSERT_TRUE(seen_after.ends_with("…")) << seen;
+            const std::string kept = seen_after.substr(0, seen_after.size() - 3);
+            ASSERT_TRUE(after.starts_with(kept)) << seen;
+            ASSERT_LT(kept.size(), after.size());
+            // Nothing of it is kept where the opening and the path take the whole card.
+            EXPECT_TRUE(kept.empty() || after[kept.size()] == ' ') << "a word split: " << seen;
+            const std::size_t next_word = after.find(' ', kept.size() + 1);
+            if (seen_path == folder && next_word != std::string::npos) {
+                EXPECT_GT(wrapped(message.substr(0, path_at + path.size() + next_word) + "…"),
+                          kToastMaxLines * kToastFontSize)
+                    << "the next word fits too: " << seen;
+            }
+        }
+    }
+}
+
+TEST_F(ToastCard, MessagesWithoutAFileAreCutAfterAWord) {
+    std::string words = "Не удалось загрузить:";
+    for (int i = 0; i < 60; ++i) {
+        words += " слово" + std::to_string(i);
+    }
+    const std::string seen(shown(words).text);
+    ASSERT_TRUE(seen.ends_with("…")) << seen;
+    const std::string kept = seen.substr(0, seen.size() - 3);
+    ASSERT_TRUE(words.starts_with(kept)) << seen;
+    EXPECT_EQ(words[kept.size()], ' ') << seen;
+    EXPECT_GT(kept.size(), std::string("Не удалось загрузить:").size());
+
+    // One word longer than the card: its start, cut after a character.
+    const std::string one_word(800, 'x');
+    const ToastText long_word = shown(one_word);
+    EXPECT_LE(long_word.height, kToastMaxLines * kToastFontSize);
+    EXPECT_GT(long_word.height, (kToastMaxLines - 1) * kToastFontSize);
+    EXPECT_EQ(std::string(long_word.text), std::string(long_word.text.size() - 3, 'x') + "…");
 }
 
 TEST_F(ToastCard, MessagesThatFitAndHostileNames) {

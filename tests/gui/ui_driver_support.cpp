@@ -80,9 +80,10 @@ void UiDriver::hold_toolkit_key(ImGuiKey key, bool down) {
 
 namespace {
 
-void add_matching(const ImDrawList& list, ImU32 color, std::optional<ImRect>& box) {
+void add_matching(const ImDrawList& list, const std::function<bool(const ImDrawVert&)>& take,
+                  std::optional<ImRect>& box) {
     for (const ImDrawVert& vertex : list.VtxBuffer) {
-        if (vertex.col != color) {
+        if (!take(vertex)) {
             continue;
         }
         if (!box) {
@@ -93,7 +94,19 @@ void add_matching(const ImDrawList& list, ImU32 color, std::optional<ImRect>& bo
     }
 }
 
+void add_matching(const ImDrawList& list, ImU32 color, std::optional<ImRect>& box) {
+    add_matching(
+        list, [color](const ImDrawVert& vertex) { return vertex.col == color; }, box);
+}
+
 }  // namespace
+
+std::optional<ImRect> vertex_box(const ImDrawList& list,
+                                 const std::function<bool(const ImDrawVert&)>& take) {
+    std::optional<ImRect> box;
+    add_matching(list, take, box);
+    return box;
+}
 
 std::optional<ImRect> painted_box_anywhere(ImU32 color) {
     std::optional<ImRect> box;

@@ -61,6 +61,10 @@ TextureLoader fake_texture_loader();
 // folders under `home`.
 std::unique_ptr<App> app_in_home(const TempDir& home);
 
+// The bounding box of the vertices of `list` that `take` accepts.
+std::optional<ImRect> vertex_box(const ImDrawList& list,
+                                 const std::function<bool(const ImDrawVert&)>& take);
+
 // The same over every window drawn in the last frame, child windows included.
 std::optional<ImRect> painted_box_anywhere(ImU32 color);
 

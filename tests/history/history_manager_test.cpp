@@ -20,6 +20,7 @@
 
 #include "config/test_env.h"
 #include "history/sample_scan.h"
+#include "support/broken_index.h"
 #include "support/child_process.h"
 
 namespace moss {
@@ -116,6 +117,82 @@ TEST_F(History, AnIndexThatTurnsUnreadableIsNeverWrittenOver) {
         EXPECT_EQ(testing::count_entries(dir), 3u);
         EXPECT_TRUE(std::filesystem::exists(*history.scan_path(id)));
     }
+}
+
+// Each way an index can be there and not be read, both at start and while the history is open:
+// the failure names the index and gives the reason, no change goes through, and no file in the
+// folder is touched. Once the index is mended, changes go through again.
+TEST_F(History, AnIndexThatCannotBeLookedAtOrReadIsToldWithItsFileAndKept) {
+    std::vector<std::string> skipped;
+    for (const testing::BrokenIndex& broken : testing::broken_indexes()) {
+        SCOPED_TRACE(broken.name);
+        std::filesystem::remove_all(dir);
+        HistoryManager history = open_ok();
+        ASSERT_TRUE(add(history, "/kept").has_value());
+        const std::string id = history.entries()[0].id;
+        const std::string whole = testing::read_text(index_file);
+        broken.make(dir);
+        const auto before = testing::folder_record(dir);
+        const std::string reason = broken.reason(dir);
+
+        // Runs where the folder's rights count; the mismatches as text, empty when all holds.
+        const auto check = [&]() -> std::string {
+            std::string wrong;
+            const auto told = [&](const char* what, const std::string& text) {
+                const bool right = broken.whole_reason
+                                       ? text == reason
+                                       : text.starts_with(reason) && text.size() > reason.size();
+                if (!right) {
+                    wrong += std::string(what) + ": " + text + "\n";
+                }
+            };
+            auto opened = HistoryManager::open(env);
+            told("open", opened ? "opened" : opened.error().display());
+            for (const auto& [what, change] :
+                 std::vector<std::pair<const char*, std::function<Result<void, HistoryError>()>>>{
+                     {"delete", [&] { return history.delete_entry(id); }},
+                     {"clear", [&] { return history.clear_all(); }}}) {
+                auto changed = change();
+                told(what, changed ? "done" : changed.error().display());
+                const auto& failure = history.index_failure();
+                told("index failure", failure ? failure->display() : "none");
+            }
+            // A save may fail on its own file first; either way it names a file of the folder.
+            auto added = add(history, "/new");
+            if (added || added.error().display().find(dir.string() + "/") == std::string::npos) {
+                wrong += "add: " + (added ? std::string("done") : added.error().display()) + "\n";
+            }
+            if (history.entries().size() != 1 || history.entries()[0].id != id) {
+                wrong += "the list changed\n";
+            }
+            return wrong;
+        };
+        const auto wrong = testing::check_broken_index(broken, home.path(), check);
+        if (!wrong) {
+            skipped.push_back(broken.name);
+        }
+        EXPECT_EQ(wrong.value_or(""), "");
+        EXPECT_EQ(testing::folder_record(dir), before);
+
+        testing::mend_index(dir, whole);
+        EXPECT_TRUE(history.delete_entry(id).has_value());
+        EXPECT_FALSE(history.index_failure().has_value());
+        EXPECT_TRUE(history.entries().empty());
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "cannot drop root rights here for: " << skipped[0];
+    }
+}
+
+// Only a name that does not exist means no index: the history opens empty and the first save
+// writes it.
+TEST_F(History, NoIndexFileOpensEmpty) {
+    std::filesystem::create_directories(dir);
+    HistoryManager history = open_ok();
+    EXPECT_TRUE(history.entries().empty());
+    EXPECT_FALSE(history.index_failure().has_value());
+    ASSERT_TRUE(add(history, "/a").has_value());
+    EXPECT_EQ(open_ok().entries(), history.entries());
 }
 
 TEST_F(History, AddedScansComeFirstAndSurviveARestart) {
@@ -278,7 +355,9 @@ TEST_F(History, FailedWriteInAReadOnlyFolderAddsNothing) {
         dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     auto code = testing::run_unprivileged(home.path(), [&] {
         auto added = add(history, "/b");
-        if (added.has_value() || added.error().kind != HistoryError::Kind::Io) {
+        // The user must learn where the save failed.
+        if (added.has_value() || added.error().kind != HistoryError::Kind::Io ||
+            !added.error().display().starts_with("IO error: " + dir.string() + "/")) {
             return 1;
         }
         return history.entries().size() == 1 ? 0 : 2;
@@ -309,7 +388,9 @@ TEST_F(History, FullDiskLeavesNoHalfWrittenFile) {
     }
     auto code = testing::run_with_file_size_limit(20'000, [&] {
         auto added = add(history, "/big", big);
-        if (added.has_value()) {
+        // The write fails while the scan is encoded; the text names the file all the same.
+        if (added.has_value() ||
+            added.error().display().find(" " + dir.string() + "/") == std::string::npos) {
             return 1;
         }
         return history.entries().size() == 1 ? 0 : 2;
@@ -326,7 +407,8 @@ TEST_F(History, FailedIndexSaveLeavesNeitherTheEntryNorItsFile) {
     // Room for the small scan file but not for the longer index.
     auto code = testing::run_with_file_size_limit(before.size() + 10, [&] {
         auto added = add(history, "/b");
-        if (added.has_value() || added.error().kind != HistoryError::Kind::Io) {
+        if (added.has_value() || added.error().kind != HistoryError::Kind::Io ||
+            !added.error().display().starts_with("IO error: " + index_file.string() + ": ")) {
             return 1;
         }
         return history.entries().size() == 1 ? 0 : 2;

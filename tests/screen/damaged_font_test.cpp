@@ -1,8 +1,9 @@
 // The real program with a damaged or hostile face among the only fonts fontconfig offers, and a
 // folder of names to show: the window is still there and answers input ten seconds on. A CJK face
 // whose glyph places point past its end crashed it within seconds, one cut short after fontconfig
-// indexed it froze it; an interface face whose last cmap record points past its end crashed it
-// before the first frame, and one with none of the interface's characters aborted that frame.
+// indexed it froze it, one a unit high took gigabytes for a few names; an interface face whose
+// last cmap record points past its end crashed it before the first frame, and one with none of
+// the interface's characters aborted that frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,7 +81,8 @@ TEST_F(DamagedFontOnScreen, TheWindowOutlivesADamagedCjkFace) {
         testing::write_text(scan / names[i], std::string(1000 * (i + 1), 'x'));
     }
 
-    for (const FontDamage how : {FontDamage::GlyphPlacesPastEnd, FontDamage::CutInGlyphTable}) {
+    for (const FontDamage how :
+         {FontDamage::GlyphPlacesPastEnd, FontDamage::CutInGlyphTable, FontDamage::FlatLine}) {
         SCOPED_TRACE(testing::damage_name(how));
         const fs::path fonts = home_.path() / "fonts";
         const std::string fontconfig = private_fonts(home_, fonts);

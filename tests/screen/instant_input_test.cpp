@@ -14,6 +14,7 @@
 
 #include "screen/screen_support.h"
 #include "screen/window_image_support.h"
+#include "support/silent_bus.h"
 
 namespace moss::screen {
 namespace {
@@ -55,6 +56,23 @@ long cpu_ticks(pid_t pid) {
         }
     }
     return utime + stime;
+}
+
+// The welcome page's "Select Folder" button of a window started by `start`, in the accent colour.
+constexpr int kSelectX = 400, kSelectY = 390;
+constexpr unsigned kSelectAccent = 0x06B6D4;
+
+// The Error toasts on show in a window started by `start`: the runs of their coloured band,
+// 12 px wide along their left edge, down the toasts' column.
+int error_toasts(unsigned long window) {
+    constexpr unsigned kDanger = 0xF43F5E;
+    constexpr int kBand = 800 - 16 - 300 + 6, kTop = 44;
+    const auto band = window_pixels(window, kBand, kTop, 1, 500 - kTop - 16);
+    int runs = 0;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        runs += band[i] == kDanger && (i == 0 || band[i - 1] != kDanger) ? 1 : 0;
+    }
+    return runs;
 }
 
 class InstantInput : public OnScreen {
@@ -284,9 +302,7 @@ TEST_F(InstantInput, ThePickersAnswerIsScannedAndSavedWithNoFurtherInput) {
                                             "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
     ASSERT_NE(window, 0u);
 
-    // The welcome page's "Select Folder" button, in the accent colour.
-    constexpr int kSelectX = 400, kSelectY = 390;
-    ASSERT_TRUE(eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == 0x06B6D4u; }))
+    ASSERT_TRUE(eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == kSelectAccent; }))
         << std::hex << pixel(window, kSelectX - 60, kSelectY);
     click_at(window, kSelectX, kSelectY);
     EXPECT_TRUE(eventually(
@@ -301,14 +317,6 @@ TEST_F(InstantInput, ThePickersAnswerIsScannedAndSavedWithNoFurtherInput) {
 // No portal and no picker program: Select Folder says so in an Error toast. A picker that the
 // user cancels says nothing.
 TEST_F(InstantInput, SelectFolderWithoutAPickerSaysSoAndACancelDoesNot) {
-    constexpr unsigned kDanger = 0xF43F5E;
-    constexpr int kSelectX = 400, kSelectY = 390;
-    // The toasts' coloured band, 12 px wide along their left edge.
-    constexpr int kBand = 800 - 16 - 300 + 6;
-    const auto error_toast_shown = [&](unsigned long window) {
-        const auto band = window_pixels(window, kBand, 44, 1, 500 - 44 - 16);
-        return std::find(band.begin(), band.end(), kDanger) != band.end();
-    };
     for (const bool cancelling : {false, true}) {
         SCOPED_TRACE(cancelling ? "cancelled" : "no picker");
         testing::TempDir bin;
@@ -322,19 +330,53 @@ TEST_F(InstantInput, SelectFolderWithoutAPickerSaysSoAndACancelDoesNot) {
             {}, {"PATH=" + bin.text(), "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(
-            eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == 0x06B6D4u; }));
+            eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == kSelectAccent; }));
         click_at(window, kSelectX, kSelectY);
         if (cancelling) {
             ASSERT_TRUE(eventually([&] { return std::filesystem::exists(asked); }));
             // The answer has had its time to show.
             std::this_thread::sleep_for(milliseconds(1000));
-            EXPECT_FALSE(error_toast_shown(window));
+            EXPECT_EQ(error_toasts(window), 0);
         } else {
-            EXPECT_TRUE(eventually([&] { return error_toast_shown(window); }, seconds(10)))
+            EXPECT_TRUE(eventually([&] { return error_toasts(window) > 0; }, seconds(10)))
                 << program_->read_stderr();
         }
         program_.reset();
     }
+}
+
+// A session bus that takes the connection and never says a word (a hung bus daemon), and no
+// picker program: once the portal's bound has passed the Error toast tells that no picker could
+// be started. A click meanwhile starts nothing more, and a click after the toast has gone asks
+// the bus again and tells it again.
+TEST_F(InstantInput, SelectFolderOnABusThatNeverAnswersSaysSoEveryTime) {
+    testing::TempDir bus_dir;
+    const std::filesystem::path connections = bus_dir / "connections";
+    testing::SilentBus bus(bus_dir, connections);
+    ASSERT_FALSE(bus.address().empty());
+    const auto asked = [&] {
+        const std::string text = testing::read_text(connections);
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    testing::TempDir bin;
+    const unsigned long window =
+        start({}, {"PATH=" + bin.text(), "DBUS_SESSION_BUS_ADDRESS=" + bus.address()});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(
+        eventually([&] { return pixel(window, kSelectX - 60, kSelectY) == kSelectAccent; }));
+
+    click_at(window, kSelectX, kSelectY);
+    ASSERT_TRUE(eventually([&] { return asked() == 1; }));
+    click_at(window, kSelectX, kSelectY);
+    const auto told = [&] { return error_toasts(window) > 0; };
+    ASSERT_TRUE(eventually(told, seconds(30))) << program_->read_stderr();
+    EXPECT_EQ(error_toasts(window), 1);
+    EXPECT_EQ(asked(), 1) << "a click while the picker waited started another";
+
+    ASSERT_TRUE(eventually([&] { return !told(); }, seconds(30)));
+    click_at(window, kSelectX, kSelectY);
+    EXPECT_TRUE(eventually(told, seconds(30))) << program_->read_stderr();
+    EXPECT_EQ(asked(), 2);
 }
 
 TEST_F(InstantInput, AnIdleWindowDrawsNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,31 @@ class KeysOnScreen : public OnScreen {
     std::optional<WindowImage> last_;
     testing::TempDir data_;
 };
+
+// Pixels of exactly the colour in the rectangle, and their bounding box.
+struct ColorPatch {
+    int count = 0;
+    int left = 1 << 30;
+    int top = 1 << 30;
+    int right = -1;
+    int bottom = -1;
+};
+ColorPatch color_patch(const WindowImage& image, unsigned color, int left, int top, int right,
+                       int bottom) {
+    ColorPatch patch;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (image.at(x, y) == color) {
+                ++patch.count;
+                patch.left = std::min(patch.left, x);
+                patch.top = std::min(patch.top, y);
+                patch.right = std::max(patch.right, x);
+                patch.bottom = std::max(patch.bottom, y);
+            }
+        }
+    }
+    return patch;
+}
 
 // Pixels in the rectangle whose every channel is below 0x80.
 int dark_pixels(const WindowImage& image, int left, int top, int right, int bottom) {
@@ -214,6 +240,69 @@ TEST_F(KeysOnScreen, TabStartsAgainAfterANewTabAndALoadedScan) {
     close(*program);
 }
 
+// Keyboard only, from the scan's first frames, in both themes (the light one on a Russian
+// layout): the control Tab reaches shows the focus mark, and when Enter takes the focused control
+// away (the filter editor's field as its filter is applied, the chip's "×" as it clears the
+// filter) the next Tab lands on a control that shows it.
+TEST_F(KeysOnScreen, TheFocusIsSeenAfterEnterTakesTheFocusedControlAway) {
+    data_.file("a.bin", 100000);
+    constexpr int kWidth = 1200;
+    constexpr int kMiddle = 67;  // the header's middle line
+    // The "+" button, 24 px wide: from the right, 8 px margin, History 32, 4, Rescan 32, 8, the
+    // view switch 224, 8. A chip ends 4 px before it, its "×" 8 px before the chip's end.
+    constexpr int kPlusLeft = kWidth - 8 - 32 - 4 - 32 - 8 - 224 - 8 - 24;
+    constexpr int kCloseRight = kPlusLeft - 4 - 8;
+    constexpr int kTreemapX = kPlusLeft + 24 + 8 + 10;
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const std::optional<KeyboardLayout> russian =
+            dark ? std::nullopt : std::make_optional<KeyboardLayout>("ru");
+        ASSERT_TRUE(!russian || russian->active());
+        // The mark's ring is drawn in the theme's text colour.
+        const unsigned ring = dark ? 0xF8FAFC : 0x0F172A;
+        const auto ring_pixels = [&](const WindowImage& image, int left, int right) {
+            int count = 0;
+            for (int y = kMiddle - 16; y <= kMiddle + 16; ++y) {
+                for (int x = left - 4; x <= right + 4; ++x) {
+                    count += image.at(x, y) == ring;
+                }
+            }
+            return count;
+        };
+        const auto plus_marked = [&](const WindowImage& image) {
+            return ring_pixels(image, kPlusLeft, kPlusLeft + 24) >= 12;
+        };
+        const auto chip_shown = [&](const WindowImage& image) {
+            return image.at(kPlusLeft - 4 - 3, kMiddle - 10) == kAccent;
+        };
+
+        auto program = start(dark ? "Dark" : "Light", kWidth, 500, {data_.text()});
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(until_image([&](const WindowImage& image) {
+            return image.at(kTreemapX, kMiddle - 10) == kAccent;
+        }));
+        EXPECT_FALSE(plus_marked(*last_)) << "a mark before any key";
+        key("Tab");
+        EXPECT_TRUE(until_image(plus_marked)) << "no mark on \"+\"";
+        // "+", its menu's first row, then the editor, where the typed pattern is applied.
+        key("Return");
+        key("Return");
+        run("xdotool type --delay 40 bin");
+        key("Return");
+        ASSERT_TRUE(until_image(chip_shown)) << "no chip";
+        key("Tab");
+        EXPECT_TRUE(until_image([&](const WindowImage& image) {
+            return ring_pixels(image, kCloseRight - 10, kCloseRight) >= 12;
+        })) << "no mark on the chip's \"×\"";
+        key("Return");
+        ASSERT_TRUE(until_image([&](const WindowImage& image) { return !chip_shown(image); }))
+            << "the chip stayed";
+        key("Tab");
+        EXPECT_TRUE(until_image(plus_marked)) << "no mark after the chip went";
+        close(*program);
+    }
+}
+
 TEST_F(KeysOnScreen, TheWelcomePageOfASmallWindowIsCutOffNotScrolled) {
     data_.file("a.bin", 1000);
     {
@@ -338,6 +427,70 @@ TEST_F(KeysOnScreen, ACutHistoryIndexIsToldAndKeptAsItIs) {
     close(*program);
     EXPECT_EQ(testing::read_text(index), cut);
     EXPECT_EQ(testing::count_entries(index.parent_path()), 1u) << "index.json alone";
+}
+
+// The history panel tells what it cannot do where the user looks. A scan is saved, the panel
+// opened with its card, and the index cut short behind the program's back: a delete from the
+// card is refused, and the refusal shows in the panel above the card (its Error toast lies
+// beneath the panel). Started again, the history is off, and the panel says why rather than that
+// it is empty. The cut index is kept as it is throughout.
+TEST_F(KeysOnScreen, TheHistoryPanelTellsAnUnreadableIndexAndARefusedDelete) {
+    data_.file("a.bin", 1000);
+    const std::filesystem::path index = history_index_file(home_);
+    constexpr int kWidth = 1000;
+    constexpr int kHeight = 600;
+    // Where the panel's message area lies: below the search row, across the strip.
+    const auto notice = [](const WindowImage& image) {
+        return color_patch(image, kDanger, kWidth - 392, 120, kWidth - 8, 260).count;
+    };
+    std::string cut;
+    {
+        auto program = start("Dark", kWidth, kHeight, {data_.text()});
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(eventually(
+            [&] { return testing::read_text(index).find("root_path") != std::string::npos; }));
+        ASSERT_TRUE(send_keys(window_, "ctrl+h"));
+        // The card's folder icon, in the accent colour, shows the panel with its entry.
+        ASSERT_TRUE(until_image([&](const WindowImage& image) {
+            return color_patch(image, kAccent, kWidth - 384, 150, kWidth - 340, 230).count > 8;
+        }));
+        EXPECT_EQ(notice(*last_), 0);
+        const std::string whole = testing::read_text(index);
+        cut = whole.substr(0, whole.size() - 40);
+        testing::write_text(index, cut);
+
+        // The card lies below the group header; its delete square shows while it is hovered.
+        const ColorPatch icon = color_patch(*last_, kAccent, kWidth - 384, 150, kWidth - 340, 230);
+        const int card_middle = icon.top - 10 + 44;  // the icon lies 10 px below the card's top
+        move_pointer(window_, kWidth - 200, card_middle);
+        move_pointer(window_, kWidth - 42, card_middle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click_at(window_, kWidth - 42, card_middle);
+        // The confirmation's danger button in the middle of the window.
+        ASSERT_TRUE(until_image([&](const WindowImage& image) {
+            return color_patch(image, kDanger, 150, 150, kWidth - 150, kHeight - 150).count > 200;
+        })) << "no confirmation";
+        const ColorPatch button =
+            color_patch(*last_, kDanger, 150, 150, kWidth - 150, kHeight - 150);
+        click_at(window_, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        EXPECT_TRUE(until_image([&](const WindowImage& image) { return notice(image) > 100; }))
+            << "the refusal is not seen in the panel";
+        close(*program);
+    }
+    EXPECT_EQ(testing::read_text(index), cut);
+
+    auto program = start("Dark", kWidth, kHeight);
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(send_keys(window_, "ctrl+h"));
+    EXPECT_TRUE(until_image([&](const WindowImage& image) {
+        return image.at(kWidth - 100, kHeight - 100) == kSurface && notice(image) > 100;
+    })) << "the panel does not say why it is empty";
+    EXPECT_NE(
+        program->read_stderr().find("Failed to open history: JSON error: " + index.string() + ": "),
+        std::string::npos)
+        << program->read_stderr();
+    close(*program);
+    EXPECT_EQ(testing::read_text(index), cut);
 }
 
 }  // namespace

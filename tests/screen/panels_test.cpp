@@ -180,5 +180,104 @@ TEST_F(PanelsOnScreen, NarrowHeaderPathLeavesTheControlsAlone) {
     EXPECT_TRUE(eventually(menu_area_changed, seconds(5)));
 }
 
+// The stretches of a pixel row in (nearly) one colour, left to right, as [first, last].
+std::vector<std::pair<int, int>> runs_of(const std::vector<unsigned>& row, unsigned color) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+        if (!colors_near(row[x], color, 8)) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == x - 1) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+// The smallest window with both filters set, in both themes: the chips are shortened and every
+// control, from the include chip to History, lies inside the header row (8 px in from each side).
+TEST_F(PanelsOnScreen, SmallestWindowWithBothFiltersKeepsTheControlsInside) {
+    constexpr int kNarrow = 400;
+    constexpr int kNarrowPlus = kNarrow - 8 - 308 - 24;
+    constexpr unsigned kDanger = 0xF43F5E;
+    const int chip_y = kHeaderMiddle - 10;
+    struct Theme {
+        const char* name;
+        unsigned surface;
+    };
+    for (const Theme theme : {Theme{"Dark", kSurface}, Theme{"Light", 0xFFFFFF}}) {
+        SCOPED_TRACE(theme.name);
+        write_config(home_, stored_settings(theme.name, 20, 0, kNarrow, kHeight, false, false));
+        Program program(home_, display_, {data_.path().string()});
+        const auto found = find_window(program.pid());
+        ASSERT_TRUE(found.has_value()) << program.read_stderr();
+        const unsigned long window = *found;
+        auto row = [&] { return window_row(window, chip_y, kNarrow); };
+        ASSERT_TRUE(eventually([&] { return pixel(window, kNarrowPlus + 38, chip_y) == kAccent; },
+                               seconds(10)));
+        // "+", "+ Include", a long pattern and Enter: the include chip.
+        click_at(window, kNarrowPlus + 12, kHeaderMiddle);
+        click_at(window, kNarrowPlus + 20, kHeaderMiddle + 22);
+        ASSERT_TRUE(eventually([&] { return runs_of(row(), kAccent).size() == 2; }, seconds(5)));
+        run("xdotool type --delay 20 '*.a_rather_long_include_pattern'");
+        run("xdotool key Return");
+        // The "+" returns, 4 px right of the chip, 24 px wide; its menu now offers "− Exclude".
+        std::vector<std::pair<int, int>> accent;
+        ASSERT_TRUE(eventually(
+            [&] {
+                accent = runs_of(row(), kAccent);
+                return accent.size() == 2 && accent[1].first - accent[0].second > 30;
+            },
+            seconds(5)));
+        click_at(window, accent[0].second + 1 + 4 + 12, kHeaderMiddle);
+        click_at(window, accent[0].second + 1 + 4 + 20, kHeaderMiddle + 22);
+        ASSERT_TRUE(eventually([&] { return !runs_of(row(), kDanger).empty(); }, seconds(5)));
+        run("xdotool type --delay 20 '*.another_long_exclude_pattern'");
+        run("xdotool key Return");
+        // Both chips and the selected segment, the "+" gone: include, exclude, "Treemap".
+        std::vector<std::pair<int, int>> danger;
+        ASSERT_TRUE(eventually(
+            [&] {
+                const std::vector<unsigned> now = row();
+                accent = runs_of(now, kAccent);
+                danger = runs_of(now, kDanger);
+                return accent.size() == 2 && danger.size() == 1 &&
+                       danger[0].first - accent[0].second < 8;
+            },
+            seconds(5)));
+        const std::optional<WindowImage> shown = grab_window(window, kNarrow, kHeight);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_GE(accent[0].first, 8);
+        EXPECT_LT(accent[0].second, danger[0].first);
+        EXPECT_LT(danger[0].second, accent[1].first);
+        // Each chip keeps at least its sign, "…" and "×": white text inside its fill. Strokes a
+        // pixel wide fall between pixels and blend with the fill, which is nowhere near white.
+        for (const auto& chip : {accent[0], danger[0]}) {
+            EXPECT_GE(chip.second - chip.first, 45);
+            int white = 0;
+            for (int y = kHeaderMiddle - 6; y <= kHeaderMiddle + 6; ++y) {
+                for (int x = chip.first; x <= chip.second; ++x) {
+                    white += colors_near(shown->at(x, y), 0xFFFFFF, 96) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(white, 10);
+        }
+        // History, the last control, is drawn whole before the row's end: its icon lies between
+        // the Rescan icon and the 8-px margin, and the margin holds only the strip's fill.
+        int history_right = -1;
+        for (int y = kHeaderMiddle - 9; y <= kHeaderMiddle + 9; ++y) {
+            for (int x = kNarrow - 40; x < kNarrow; ++x) {
+                if (!colors_near(shown->at(x, y), theme.surface, 16)) {
+                    history_right = std::max(history_right, x);
+                }
+            }
+        }
+        EXPECT_GT(history_right, kNarrow - 8 - 32);
+        EXPECT_LT(history_right, kNarrow - 8);
+    }
+}
+
 }  // namespace
 }  // namespace moss::screen

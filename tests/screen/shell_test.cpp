@@ -1,15 +1,19 @@
 // The window shell on the virtual display: its wake-up, used by the folder picker's thread,
-// outlives the shell safely, and input sent all at once reaches the toolkit a change at a time.
+// outlives the shell safely, input sent all at once reaches the toolkit a change at a time, and a
+// font texture taller than the driver makes leaves the one it had.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "gui/atlas_glyphs.h"
 #include "platform/gui/glfw_shell.h"
 #include "screen/screen_support.h"
 #include "screen/virtual_display_support.h"
@@ -141,6 +145,66 @@ TEST_F(ShellOnScreen, ATapAndAKeyStrokeSentTogetherReachTheToolkitOneChangeAFram
     }
     EXPECT_EQ(held, 1);
     EXPECT_FALSE(frames.back().backspace);
+}
+
+TEST_F(ShellOnScreen, AFontTextureTheDriverWillNotMakeLeavesTheLastGoodOne) {
+    auto shell = open("Mossgrange texture test", 550);
+    ASSERT_TRUE(shell.has_value()) << shell.error();
+    GlfwShell& window = **shell;
+    GLint driver_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driver_side);
+    EXPECT_EQ(window.max_texture_side(), driver_side);
+    RecordProperty("max_texture_side", driver_side);
+    // 512 texels wide, the 64 MiB cap lies at 32,768 rows.
+    if (driver_side >= 32768) {
+        GTEST_SKIP() << "the driver makes textures of " << driver_side << " rows";
+    }
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.TexDesiredWidth = 512;
+    ImFont* font = atlas.AddFontDefault();
+    ASSERT_TRUE(atlas.Build());
+    window.begin_frame(1.0f / 60.0f);
+    window.end_frame();  // the renderer makes its texture
+    const int built_rows = atlas.TexHeight;
+
+    // Grown past the driver's longest side by a placer that does not know it.
+    const std::vector<GlyphBitmap> squares(
+        static_cast<std::size_t>(driver_side / 500 + 2),
+        GlyphBitmap{500, 500, std::vector<std::uint8_t>(500 * 500, 150), 0, 0, 500, 500, 500});
+    std::vector<NewGlyph> glyphs;
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        glyphs.push_back({font, static_cast<char32_t>(0xE000 + i), &squares[i]});
+    }
+    AtlasGlyphs placer;
+    placer.start_below(atlas);
+    const TextureChange change = placer.add(atlas, glyphs);
+    ASSERT_GT(atlas.TexHeight, driver_side);
+
+    const TextureSent refused = window.update_font_texture(change);
+    EXPECT_FALSE(refused.taken);
+    EXPECT_EQ(refused.height, built_rows);
+    const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint rows = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &rows);
+    EXPECT_EQ(rows, built_rows);
+
+    // Cut back to it, the rows it lacks sent into it: it holds what the atlas holds.
+    placer.cut_back(atlas, refused.height);
+    EXPECT_TRUE(window.update_font_texture({false, change.first_row, atlas.TexHeight}).taken);
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    ASSERT_EQ(height, built_rows);
+    std::vector<unsigned char> held(static_cast<std::size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), pixels));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    window.begin_frame(1.0f / 60.0f);
+    ImGui::Text("after");
+    window.end_frame();
 }
 
 }  // namespace

@@ -38,17 +38,21 @@ std::optional<int> run_in_child(const std::function<void()>& prepare,
     return WEXITSTATUS(status);
 }
 
-std::optional<int> run_unprivileged(const std::filesystem::path& folder,
-                                    const std::function<int()>& check) {
-    if (!running_as_root()) {
-        return check();
-    }
+void give_to_nobody(const std::filesystem::path& folder) {
     std::error_code ignored;
     (void)::chown(folder.c_str(), kNobody, kNobody);
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         (void)::lchown(it->path().c_str(), kNobody, kNobody);
     }
+}
+
+std::optional<int> run_unprivileged(const std::filesystem::path& folder,
+                                    const std::function<int()>& check) {
+    if (!running_as_root()) {
+        return check();
+    }
+    give_to_nobody(folder);
     return run_in_child(
         [] {
             if (!drop_to_nobody()) {
@@ -71,6 +75,17 @@ std::optional<int> run_with_file_size_limit(rlim_t bytes, const std::function<in
 }
 
 std::optional<std::string> run_as_nobody(const std::function<std::string()>& body) {
+    return run_for_text(
+        [] {
+            if (!drop_to_nobody()) {
+                ::_exit(2);
+            }
+        },
+        body);
+}
+
+std::optional<std::string> run_for_text(const std::function<void()>& prepare,
+                                        const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) {
         return std::nullopt;
@@ -83,9 +98,7 @@ std::optional<std::string> run_as_nobody(const std::function<std::string()>& bod
     }
     if (child == 0) {
         ::close(fds[0]);
-        if (!drop_to_nobody()) {
-            ::_exit(2);
-        }
+        prepare();
         const std::string out = body();
         std::size_t done = 0;
         while (done < out.size()) {

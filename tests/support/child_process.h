@@ -23,6 +23,9 @@ bool drop_to_nobody();
 // Creates a named pipe; false on failure.
 bool make_fifo(const std::filesystem::path& path);
 
+// Gives `folder` and everything in it (links themselves, not what they lead to) to user nobody.
+void give_to_nobody(const std::filesystem::path& folder);
+
 // Runs `prepare` and then `check` in a forked child; the child's exit code, or nothing when the
 // child could not be made or did not exit normally.
 std::optional<int> run_in_child(const std::function<void()>& prepare,
@@ -39,5 +42,10 @@ std::optional<int> run_with_file_size_limit(rlim_t bytes, const std::function<in
 // Runs `body` as nobody in a forked child and returns the text it produced; nothing when the
 // child could not be made, could not drop its rights or did not finish. Only works as root.
 std::optional<std::string> run_as_nobody(const std::function<std::string()>& body);
+
+// Runs `prepare` and then `body` in a forked child and returns the text `body` produced; nothing
+// when the child could not be made or did not finish.
+std::optional<std::string> run_for_text(const std::function<void()>& prepare,
+                                        const std::function<std::string()>& body);
 
 }  // namespace moss::testing

@@ -71,6 +71,14 @@ std::size_t table_offset(const std::string& bytes, const char* tag) {
     return read_u32(bytes, table_record(bytes, tag) + 8);
 }
 
+// Where the data of glyph number `glyph` starts and ends (long glyph places).
+std::pair<std::size_t, std::size_t> glyph_data(const std::string& bytes, std::uint32_t glyph) {
+    const std::size_t loca = table_offset(bytes, "loca");
+    const std::size_t glyf = table_offset(bytes, "glyf");
+    return {glyf + read_u32(bytes, loca + 4 * std::size_t{glyph}),
+            glyf + read_u32(bytes, loca + 4 * (std::size_t{glyph} + 1))};
+}
+
 // The table put after everything else in the file (on a four-byte boundary), its record pointing
 // there; the file ends with it.
 void move_table_to_end(std::string& bytes, const char* tag, const std::string& table) {
@@ -225,8 +233,7 @@ std::string cmap_table(const std::vector<Subtable>& subtables) {
 
 // The first component of composite glyph `glyph` made the glyph itself (long glyph places).
 void make_own_component(std::string& bytes, std::uint32_t glyph) {
-    const std::size_t at = table_offset(bytes, "glyf") +
-                           read_u32(bytes, table_offset(bytes, "loca") + 4 * std::size_t{glyph});
+    const std::size_t at = glyph_data(bytes, glyph).first;
     if (read_u16(bytes, at) != 0xFFFF) {
         throw std::runtime_error("the glyph is no composite");
     }
@@ -392,6 +399,12 @@ const char* damage_name(FontDamage damage) {
             return "cut in the table directory";
         case FontDamage::Empty:
             return "empty";
+        case FontDamage::FlatLine:
+            return "a line one unit high";
+        case FontDamage::LineOfManyEms:
+            return "a line of many ems";
+        case FontDamage::FlatTypographicLine:
+            return "a typographic line one unit high";
     }
     return "?";
 }
@@ -402,8 +415,8 @@ std::string damaged_font(std::string bytes, FontDamage damage) {
         case FontDamage::None:
             break;
         case FontDamage::GlyphPlacesPastEnd: {
-            const std::size_t loca = read_u32(bytes, table_record(bytes, "loca") + 8);
-            const std::size_t maxp = read_u32(bytes, table_record(bytes, "maxp") + 8);
+            const std::size_t loca = table_offset(bytes, "loca");
+            const std::size_t maxp = table_offset(bytes, "maxp");
             const std::uint32_t glyphs = read_u16(bytes, maxp + 4);
             for (std::uint32_t i = 200; i <= glyphs; ++i) {
                 write_u32(bytes, loca + 4 * std::size_t{i}, 0x70000000u + 64u * i);
@@ -422,6 +435,48 @@ std::string damaged_font(std::string bytes, FontDamage damage) {
         case FontDamage::Empty:
             bytes.clear();
             break;
+        case FontDamage::FlatLine:
+            return with_line(std::move(bytes), 1, 0);
+        case FontDamage::LineOfManyEms:
+            return with_line(std::move(bytes), 32000, 0);
+        case FontDamage::FlatTypographicLine: {
+            const std::size_t os2 = table_offset(bytes, "OS/2");
+            constexpr std::uint32_t kUseTypographicMetrics = 1u << 7;
+            write_u16(bytes, os2 + 62, read_u16(bytes, os2 + 62) | kUseTypographicMetrics);
+            write_u16(bytes, os2 + 68, 1);
+            write_u16(bytes, os2 + 70, 0);
+            break;
+        }
+    }
+    return bytes;
+}
+
+std::string with_line(std::string bytes, int ascender, int descender) {
+    const std::size_t hhea = table_offset(bytes, "hhea");
+    write_u16(bytes, hhea + 4, static_cast<std::uint32_t>(ascender) & 0xFFFF);
+    write_u16(bytes, hhea + 6, static_cast<std::uint32_t>(descender) & 0xFFFF);
+    return bytes;
+}
+
+std::string with_glyph_drawn_twice(std::string bytes, unsigned glyph, unsigned component,
+                                   int offset) {
+    const auto [start, end] = glyph_data(bytes, glyph);
+    if (end < start + 26) {
+        throw std::runtime_error("the glyph's data is too short for a composite");
+    }
+    constexpr std::uint32_t kWords = 0x0001, kOffsets = 0x0002, kMore = 0x0020;
+    write_u16(bytes, start, 0xFFFF);  // contours: −1, a composite
+    for (std::size_t at = start + 2; at < start + 10; at += 2) {
+        write_u16(bytes, at, 0);  // its box, which readers work out anew
+    }
+    const std::uint32_t flags[] = {kWords | kOffsets | kMore, kWords | kOffsets};
+    const int x[] = {0, offset};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t at = start + 10 + 8 * i;
+        write_u16(bytes, at, flags[i]);
+        write_u16(bytes, at + 2, component);
+        write_u16(bytes, at + 4, static_cast<std::uint32_t>(x[i]) & 0xFFFF);
+        write_u16(bytes, at + 6, 0);
     }
     return bytes;
 }
@@ -485,10 +540,7 @@ std::string hostile_face(const std::string& dejavu, HostileFace face) {
         }
         case HostileFace::GlyphsAHundredLinesHigh: {
             write_u16(bytes, table_offset(bytes, "head") + 18, 16);  // units per em
-            const std::size_t hhea = table_offset(bytes, "hhea");
-            write_u16(bytes, hhea + 4, 12);      // ascender
-            write_u16(bytes, hhea + 6, 0xFFFC);  // descender −4
-            break;
+            return with_line(std::move(bytes), 12, -4);
         }
     }
     return bytes;

@@ -24,6 +24,12 @@ enum class FontDamage {
     // The file cut inside its table directory.
     CutInTableDirectory,
     Empty,
+    // The horizontal header's ascender 1 and descender 0: a line one unit high.
+    FlatLine,
+    // The horizontal header's ascender 32,000 units, descender 0: a line of many ems.
+    LineOfManyEms,
+    // The OS/2 table's typographic ascender 1 and descender 0, marked as the ones to use.
+    FlatTypographicLine,
 };
 
 const char* damage_name(FontDamage damage);
@@ -57,6 +63,15 @@ const char* hostile_face_name(HostileFace face);
 std::string hostile_face(const std::string& dejavu, HostileFace face);
 // The file name extension the face's kind takes (".ttf" or ".otf").
 const char* hostile_face_extension(HostileFace face);
+
+// The horizontal header's ascender and descender (font units) set to these.
+std::string with_line(std::string bytes, int ascender, int descender);
+
+// The glyph number `glyph` replaced by a composite of glyph `component` twice, the second copy
+// `offset` font units right of the first (long glyph places; the glyph's data must take at least
+// 26 bytes).
+std::string with_glyph_drawn_twice(std::string bytes, unsigned glyph, unsigned component,
+                                   int offset);
 
 // A fontconfig set-up that knows only the fonts in `fonts` (its cache kept in `cache`), written to
 // `file`; a process with FONTCONFIG_FILE set to it sees nothing else.

@@ -2,9 +2,11 @@
 
 #include <imgui_internal.h>
 
+#include "gui/header/crumb_popup.h"
 #include "gui/layers.h"
 #include "gui/widgets/painting.h"
 #include "gui/widgets/value_storage.h"
+#include "gui/window_area.h"
 
 namespace moss {
 namespace {
@@ -78,6 +80,19 @@ bool contains(const ImRect& rect, ImVec2 point) {
            point.y <= rect.Max.y;
 }
 
+// Each crumb's width in the overflow popup: a button's text and its 4 px on each side, the
+// current folder's strong label.
+std::vector<float> popup_crumb_widths(HeaderContext& context, const std::vector<Crumb>& crumbs) {
+    const FontSet& fonts = frame_fonts(context.frame);
+    std::vector<float> widths;
+    for (const Crumb& crumb : crumbs) {
+        const bool current = crumb.node == context.tab.current_node;
+        widths.push_back(text_width(fonts, kCrumbFontSize, crumb.name, current) +
+                         (current ? 0.0f : 8.0f));
+    }
+    return widths;
+}
+
 // The overflow element and, while its flag is set, its popup.
 void overflow_element(HeaderContext& context, float x, float middle, std::uint64_t hidden,
                       const std::vector<Crumb>& crumbs, std::optional<HeaderAction>& slot) {
@@ -123,19 +138,30 @@ void overflow_element(HeaderContext& context, float x, float middle, std::uint64
         return;
     }
     const std::string name = "##crumb_popup_" + std::to_string(derived_id(flag_id, "area"));
-    ImGui::SetNextWindowPos(ImVec2(element.Min.x, element.Max.y + 4.0f));
+    // Placed and sized from its crumbs, so that it lies inside the window from its first frame.
+    const float row_height = ImGui::GetFrameHeight();
+    const CrumbPopupLayout layout = crumb_popup_layout(
+        popup_crumb_widths(context, crumbs), Vec2{element.Min.x, element.Max.y + 4.0f},
+        window_area(), row_height, ImGui::GetStyle().ScrollbarSize);
+    ImGui::SetNextWindowPos(ImVec2(layout.rect.min_x, layout.rect.min_y));
+    ImGui::SetNextWindowSize(ImVec2(layout.rect.width(), layout.rect.height()));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(context.palette.surface));
     ImGui::PushStyleColor(ImGuiCol_Border, to_imgui(context.palette.border));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 8.0f));
-    ImGui::Begin(name.c_str(), nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                        ImVec2(kCrumbPopupMarginX, kCrumbPopupMarginY));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoMove;
+    if (!layout.scrolls) {
+        flags |= ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    }
+    ImGui::Begin(name.c_str(), nullptr, flags);
     place_in_layer(context.frame, Layer::Popups);
     repaint_if_appearing(context.frame);
-    breadcrumb_items_row(context, crumbs, slot, PopupFlag{storage, flag_id});
+    breadcrumb_items_row(context, crumbs, layout, row_height, slot, PopupFlag{storage, flag_id});
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect popup(window->Pos,
                        ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
@@ -311,33 +337,49 @@ float breadcrumb_bar(HeaderContext& context, ImVec2 min, float height, const Bre
 }
 
 void breadcrumb_items_row(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                          const CrumbPopupLayout& layout, float row_height,
                           std::optional<HeaderAction>& slot, PopupFlag flag) {
-    // One row of the standard interactive height, items on its middle line.
+    // Rows of the standard interactive height, items on their middle lines.
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    const float height = ImGui::GetFrameHeight();
     ImGui::BeginGroup();
-    ImGui::SetCursorScreenPos(ImVec2(min.x, min.y + height / 2));
-    breadcrumb_items(context, crumbs, slot, flag);
+    for (std::size_t row = 0; row < layout.row_starts.size(); ++row) {
+        const std::size_t end =
+            row + 1 < layout.row_starts.size() ? layout.row_starts[row + 1] : crumbs.size();
+        ImGui::SetCursorScreenPos(
+            ImVec2(min.x, min.y + row_height * (static_cast<float>(row) + 0.5f)));
+        breadcrumb_items(context, crumbs, layout, layout.row_starts[row], end, slot, flag);
+    }
     ImGui::SetCursorScreenPos(min);
-    ImGui::Dummy(ImVec2(1.0f, height));
+    ImGui::Dummy(
+        ImVec2(layout.rows_width, row_height * static_cast<float>(layout.row_starts.size())));
     ImGui::EndGroup();
 }
 
 void breadcrumb_items(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                      const CrumbPopupLayout& layout, std::size_t first, std::size_t end,
                       std::optional<HeaderAction>& slot, PopupFlag flag) {
+    const FontSet& fonts = frame_fonts(context.frame);
     // The row's middle line is where the caller left the cursor.
     const float middle = ImGui::GetCursorScreenPos().y;
     float x = ImGui::GetCursorScreenPos().x;
-    for (std::size_t i = 0; i < crumbs.size(); ++i) {
-        if (i > 0) {
-            x = chevron_gap(context, x, middle);
-        }
-        if (crumb_at(context, crumbs[i], x, middle)) {
+    std::string buffer;
+    for (std::size_t i = first; i < end && i < crumbs.size(); ++i) {
+        const bool current = crumbs[i].node == context.tab.current_node;
+        // A name wider than the row is cut to it.
+        const std::string_view name =
+            fit_to_width(crumbs[i].name, layout.widths[i] - (current ? 0.0f : 8.0f),
+                         measured_by(font_at(fonts, kCrumbFontSize, current), kCrumbFontSize),
+                         buffer)
+                .text;
+        if (crumb_at(context, Crumb{crumbs[i].node, std::string(name)}, x, middle)) {
             slot = HeaderAction{HeaderAction::NavigateTo{crumbs[i].node}};
             store_flag(flag.storage, flag.id, false);
             context.frame.repaint.request_now();
         }
         x = ImGui::GetItemRectMax().x;
+        if (i + 1 < crumbs.size()) {
+            x = chevron_gap(context, x, middle);
+        }
     }
 }
 

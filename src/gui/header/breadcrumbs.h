@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "gui/actions.h"
+#include "gui/header/crumb_popup.h"
 #include "gui/header/crumbs.h"
 #include "gui/header/header_context.h"
 
@@ -47,11 +48,14 @@ struct PopupFlag {
     ImGuiID id;
 };
 
-// The overflow popup's row: every crumb of the chain, root to current; a crumb click also
-// closes the popup.
+// The overflow popup's rows: every crumb of the chain, root to current, broken into rows of
+// `row_height` as `layout` says; a crumb click also closes the popup.
 void breadcrumb_items_row(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                          const CrumbPopupLayout& layout, float row_height,
                           std::optional<HeaderAction>& slot, PopupFlag flag);
+// One row: crumbs [first, end) from the cursor, each but the chain's last followed by a chevron.
 void breadcrumb_items(HeaderContext& context, const std::vector<Crumb>& crumbs,
+                      const CrumbPopupLayout& layout, std::size_t first, std::size_t end,
                       std::optional<HeaderAction>& slot, PopupFlag flag);
 
 // One 14-px chevron at the layout cursor.

@@ -1,5 +1,6 @@
 #include "gui/header/filters.h"
 
+#include <cassert>
 #include <vector>
 
 #include <imgui_internal.h>
@@ -17,17 +18,29 @@ constexpr float kMarginX = 8.0f;
 constexpr float kMarginY = 6.0f;
 constexpr float kContentHeight = kFilterChipHeight - 2 * kMarginY;
 constexpr float kFieldWidth = 100.0f;
+// The narrowest the editor's field gets where the row is short of room.
+constexpr float kFieldLeast = 24.0f;
 constexpr const char* kClose = "\xC3\x97";  // ×
 
 const char* sign(bool exclude) {
     return exclude ? "\xE2\x88\x92" : "+";
 }  // − or +
 
-std::string chip_text(bool exclude, const std::string& pattern) {
+std::string chip_text(bool exclude, std::string_view pattern) {
     std::string text = sign(exclude);
     text += ' ';
     text += pattern;
     return text;
+}
+
+// The chip's frame around its text: margins, the gap before "×" and "×".
+float chip_frame_width(const FontSet& fonts) {
+    return kMarginX + 6.0f + text_width(fonts, 14.0f, kClose) + kMarginX;
+}
+
+// The editor's frame around its field: margins, the sign and the gap after it.
+float input_frame_width(const FontSet& fonts, bool exclude) {
+    return kMarginX + text_width(fonts, 12.0f, sign(exclude)) + 4.0f + kMarginX;
 }
 
 Color32 frame_color(const Palette& palette, bool exclude) {
@@ -98,12 +111,11 @@ std::optional<FilterPopupAction> add_filter_button(HeaderContext& context, LeftT
 }  // namespace
 
 float filter_chip_width(const FontSet& fonts, bool exclude, const std::string& pattern) {
-    return kMarginX + text_width(fonts, 12.0f, chip_text(exclude, pattern)) + 6.0f +
-           text_width(fonts, 14.0f, kClose) + kMarginX;
+    return chip_frame_width(fonts) + text_width(fonts, 12.0f, chip_text(exclude, pattern));
 }
 
 float filter_input_width(const FontSet& fonts, bool exclude) {
-    return kMarginX + text_width(fonts, 12.0f, sign(exclude)) + 4.0f + kFieldWidth + kMarginX;
+    return input_frame_width(fonts, exclude) + kFieldWidth;
 }
 
 namespace {
@@ -132,55 +144,63 @@ std::vector<FilterPiece> filter_pieces(const TabState& tab) {
     return pieces;
 }
 
-float piece_width(const FontSet& fonts, const TabState& tab, FilterPiece piece) {
-    switch (piece.kind) {
-        case FilterPiece::Kind::Chip:
-            return filter_chip_width(fonts, piece.exclude,
-                                     piece.exclude ? *tab.exclude_pattern : *tab.include_pattern);
-        case FilterPiece::Kind::Field:
-            return filter_input_width(fonts, piece.exclude);
-        case FilterPiece::Kind::Add:
-            return add_filter_button_size(fonts).x;
-    }
-    return 0.0f;
+const std::string& pattern_of(const TabState& tab, FilterPiece piece) {
+    return piece.exclude ? *tab.exclude_pattern : *tab.include_pattern;
 }
 
-constexpr float kPieceGap = 4.0f;
+FilterSpace piece_space(const FontSet& fonts, const TabState& tab, FilterPiece piece) {
+    switch (piece.kind) {
+        case FilterPiece::Kind::Chip:
+            return {
+                FilterSpace::Kind::Chip,
+                filter_chip_width(fonts, piece.exclude, pattern_of(tab, piece)),
+                chip_frame_width(fonts) + text_width(fonts, 12.0f, chip_text(piece.exclude, "…"))};
+        case FilterPiece::Kind::Field:
+            return {FilterSpace::Kind::Editor, filter_input_width(fonts, piece.exclude),
+                    input_frame_width(fonts, piece.exclude) + kFieldLeast};
+        case FilterPiece::Kind::Add: {
+            const float width = add_filter_button_size(fonts).x;
+            return {FilterSpace::Kind::Add, width, width};
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
-float header_filter_controls_width(const HeaderContext& context) {
+std::vector<FilterSpace> header_filter_spaces(const HeaderContext& context) {
     const FontSet& fonts = frame_fonts(context.frame);
-    float width = 0.0f;
+    std::vector<FilterSpace> spaces;
     for (const FilterPiece piece : filter_pieces(context.tab)) {
-        width += kPieceGap + piece_width(fonts, context.tab, piece);
+        spaces.push_back(piece_space(fonts, context.tab, piece));
     }
-    return width;
+    return spaces;
 }
 
-std::optional<FilterPopupAction> header_filter_controls(HeaderContext& context,
-                                                        LeftToRight& layout) {
+std::optional<FilterPopupAction> header_filter_controls(HeaderContext& context, LeftToRight& layout,
+                                                        const std::vector<float>& widths) {
     const TabState& tab = context.tab;
-    const FontSet& fonts = frame_fonts(context.frame);
     std::optional<FilterPopupAction> action;
     auto take = [&action](std::optional<FilterPopupAction> next) {
         if (next) {
             action = std::move(next);
         }
     };
-    for (const FilterPiece piece : filter_pieces(tab)) {
-        layout.space(kPieceGap);
+    const std::vector<FilterPiece> pieces = filter_pieces(tab);
+    assert(widths.size() == pieces.size() && "lay the filters out from header_filter_spaces");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const FilterPiece piece = pieces[i];
+        layout.space(kFilterGap);
         if (piece.kind == FilterPiece::Kind::Add) {
             take(add_filter_button(context, layout));
             continue;
         }
-        const ImVec2 min = layout.take(ImVec2(piece_width(fonts, tab, piece), kFilterChipHeight));
+        const ImVec2 min = layout.take(ImVec2(widths[i], kFilterChipHeight));
         ImGui::PushID(piece.exclude ? "exclude" : "include");
         if (piece.kind == FilterPiece::Kind::Chip) {
-            take(filter_chip(context, min, piece.exclude,
-                             piece.exclude ? *tab.exclude_pattern : *tab.include_pattern));
+            take(filter_chip(context, min, piece.exclude, pattern_of(tab, piece), widths[i]));
         } else {
-            take(filter_input(context, min, piece.exclude, *tab.filter_input));
+            take(filter_input(context, min, piece.exclude, *tab.filter_input, widths[i]));
         }
         ImGui::PopID();
     }
@@ -210,12 +230,20 @@ void filter_kind_menu(HeaderContext& context, std::optional<FilterPopupAction>& 
 }
 
 std::optional<FilterPopupAction> filter_chip(HeaderContext& context, ImVec2 min, bool exclude,
-                                             const std::string& pattern) {
+                                             const std::string& pattern, float width) {
     const FontSet& fonts = frame_fonts(context.frame);
-    const float width = filter_chip_width(fonts, exclude, pattern);
     paint_frame(min, width, frame_color(context.palette, exclude));
     const float middle = min.y + kFilterChipHeight / 2;
-    const std::string text = chip_text(exclude, pattern);
+    std::string text = chip_text(exclude, pattern);
+    if (width < filter_chip_width(fonts, exclude, pattern)) {
+        // The pattern is cut; the sign always shows which filter this is.
+        const float room =
+            width - chip_frame_width(fonts) - text_width(fonts, 12.0f, chip_text(exclude, ""));
+        std::string buffer;
+        text = chip_text(
+            exclude,
+            fit_to_width(pattern, room, measured_by(font_at(fonts, 12.0f), 12.0f), buffer).text);
+    }
     ImDrawList* painter = ImGui::GetWindowDrawList();
     paint_text_left_middle(painter, fonts, 12.0f, ImVec2(min.x + kMarginX, middle), kWhite, text);
 
@@ -243,9 +271,8 @@ std::optional<FilterPopupAction> filter_chip(HeaderContext& context, ImVec2 min,
 }
 
 std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min, bool exclude,
-                                              const std::string& editor_text) {
+                                              const std::string& editor_text, float width) {
     const FontSet& fonts = frame_fonts(context.frame);
-    const float width = filter_input_width(fonts, exclude);
     paint_frame(min, width, frame_color(context.palette, exclude));
     const float middle = min.y + kFilterChipHeight / 2;
     paint_text_left_middle(ImGui::GetWindowDrawList(), fonts, 12.0f,
@@ -267,7 +294,7 @@ std::optional<FilterPopupAction> filter_input(HeaderContext& context, ImVec2 min
     ImGui::PushFont(font_at(fonts, 12.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(ImGui::GetStyle().FramePadding.x, (kContentHeight - 12.0f) / 2));
-    ImGui::SetNextItemWidth(kFieldWidth);
+    ImGui::SetNextItemWidth(width - input_frame_width(fonts, exclude));
     FieldFocusState focus;
     focus.field_active = had_focus;
     focus.other_active = !had_focus && ImGui::GetActiveID() != 0;

@@ -1,5 +1,6 @@
 #include "gui/header/header.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -26,15 +27,6 @@ struct ViewSegment {
 constexpr std::array<ViewSegment, 3> kSegments = {{{ViewMode::Treemap, "Treemap"},
                                                    {ViewMode::Sunburst, "Sunburst"},
                                                    {ViewMode::Pyramid, "Pyramid"}}};
-constexpr float kIconSide = 32.0f;
-constexpr float kSegmentWidth = 72.0f;
-constexpr float kSegmentHeight = 28.0f;
-constexpr float kSegmentGap = 4.0f;
-constexpr float kGroupGap = 8.0f;
-constexpr float kIconGap = 4.0f;
-// Right of the filters: a gap, the view switch, a gap, Rescan, a gap and History.
-constexpr float kFixedControlsWidth =
-    kGroupGap + 3 * kSegmentWidth + 2 * kSegmentGap + kGroupGap + kIconSide + kIconGap + kIconSide;
 
 // A 32-px square with an 18-px icon, a raised fill on hover and a tooltip.
 bool icon_button(HeaderContext& context, LeftToRight& layout, const char* id, Icon icon,
@@ -63,10 +55,10 @@ std::string shortcut_tooltip(std::string_view name, char key) {
 }
 
 std::optional<HeaderAction> view_segment(HeaderContext& context, LeftToRight& layout,
-                                         const ViewSegment& segment) {
+                                         const ViewSegment& segment, float segment_width) {
     const TabState& tab = context.tab;
     const FontSet& fonts = frame_fonts(context.frame);
-    const ImVec2 size(kSegmentWidth, kSegmentHeight);
+    const ImVec2 size(segment_width, kSegmentHeight);
     ImGui::SetCursorScreenPos(layout.take(size));
     const bool clicked = ImGui::InvisibleButton(segment.label, size);
     const bool hovered = ImGui::IsItemHovered();
@@ -80,7 +72,7 @@ std::optional<HeaderAction> view_segment(HeaderContext& context, LeftToRight& la
             painter->AddRectFilled(min, max, to_imgui(*look.fill), 6.0f);
         }
         const float width = text_width(fonts, 12.0f, segment.label);
-        const ImVec2 left_mid(min.x + (kSegmentWidth - width) / 2, (min.y + max.y) / 2);
+        const ImVec2 left_mid(min.x + (segment_width - width) / 2, (min.y + max.y) / 2);
         // Drawn twice, 0.3 px apart, to look a little bolder.
         paint_text_left_middle(painter, fonts, 12.0f, left_mid, look.label, segment.label);
         paint_text_left_middle(painter, fonts, 12.0f, ImVec2(left_mid.x + 0.3f, left_mid.y),
@@ -127,7 +119,7 @@ std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, 
     // The controls on the right are measured first: the breadcrumbs take only the room left of
     // them, so that in a narrow window no text lies over a control and a click lands on what it
     // shows. Both are drawn in reading order.
-    const float controls_left = min.x + width - header_buttons_width(context);
+    const ControlsRow controls = header_controls_row(context, min.x, width);
     std::optional<HeaderAction> action;
     if (!tab.root_path) {
         const FontSet& fonts = frame_fonts(context.frame);
@@ -137,29 +129,37 @@ std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, 
     } else if (root_is_named(tab.tree)) {
         const float budget =
             crumb_width(width, tab.include_pattern.has_value(), tab.exclude_pattern.has_value());
-        const float room = controls_left - kCrumbControlsGap - min.x;
+        const float room = controls.left - kCrumbControlsGap - min.x;
         action = header_breadcrumbs(context, min, kHeaderHeight, budget, room);
     }
-    if (std::optional<HeaderAction> buttons = header_buttons(context, controls_left, middle)) {
+    if (std::optional<HeaderAction> buttons = header_buttons(context, controls, middle)) {
         action = std::move(buttons);
     }
     return action;
 }
 
-float header_buttons_width(const HeaderContext& context) {
+ControlsRow header_controls_row(const HeaderContext& context, float row_left, float row_width) {
     if (!root_is_named(context.tab.tree)) {
-        return 0.0f;
+        return ControlsRow{{}, kSegmentWidth, row_left + row_width, 0.0f};
     }
-    return header_filter_controls_width(context) + kFixedControlsWidth;
+    const FontSet& fonts = frame_fonts(context.frame);
+    float widest_label = 0.0f;
+    for (const ViewSegment& segment : kSegments) {
+        widest_label = std::max(widest_label, text_width(fonts, 12.0f, segment.label));
+    }
+    return controls_row(header_filter_spaces(context), widest_label + 2 * kSegmentLabelRoom,
+                        row_left, row_width);
 }
 
-std::optional<HeaderAction> header_buttons(HeaderContext& context, float left, float middle) {
+std::optional<HeaderAction> header_buttons(HeaderContext& context, const ControlsRow& controls,
+                                           float middle) {
     if (!root_is_named(context.tab.tree)) {
         return std::nullopt;
     }
     std::optional<HeaderAction> action;
-    LeftToRight layout(left, middle);
-    if (std::optional<FilterPopupAction> filter = header_filter_controls(context, layout)) {
+    LeftToRight layout(controls.left, middle);
+    if (std::optional<FilterPopupAction> filter =
+            header_filter_controls(context, layout, controls.filters)) {
         action = to_header_action(std::move(*filter));
     }
     layout.space(kGroupGap);
@@ -167,7 +167,8 @@ std::optional<HeaderAction> header_buttons(HeaderContext& context, float left, f
         if (i > 0) {
             layout.space(kSegmentGap);
         }
-        if (std::optional<HeaderAction> picked = view_segment(context, layout, kSegments[i])) {
+        if (std::optional<HeaderAction> picked =
+                view_segment(context, layout, kSegments[i], controls.segment)) {
             action = std::move(picked);
         }
     }

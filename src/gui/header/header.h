@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "gui/actions.h"
+#include "gui/header/controls_row.h"
 #include "gui/header/header_context.h"
 
 namespace moss {
@@ -19,11 +20,12 @@ inline constexpr float kCrumbControlsGap = 8.0f;
 // The row's content from `min`, `width` wide.
 std::optional<HeaderAction> header_contents(HeaderContext& context, ImVec2 min, float width);
 
-// The width of the right-hand controls: filters, view switch, Rescan and History; none without
-// a named root.
-float header_buttons_width(const HeaderContext& context);
+// Where the right-hand controls go in a row `row_width` wide from `row_left`: filters, view
+// switch, Rescan and History; none without a named root.
+ControlsRow header_controls_row(const HeaderContext& context, float row_left, float row_width);
 
-// Those controls in reading order from `left`; nothing without a named root.
-std::optional<HeaderAction> header_buttons(HeaderContext& context, float left, float middle);
+// Those controls in reading order as `controls` places them; nothing without a named root.
+std::optional<HeaderAction> header_buttons(HeaderContext& context, const ControlsRow& controls,
+                                           float middle);
 
 }  // namespace moss

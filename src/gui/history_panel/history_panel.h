@@ -11,6 +11,7 @@
 
 #include "gui/actions.h"
 #include "gui/color.h"
+#include "gui/history_panel/history_notice.h"
 #include "gui/history_texts.h"
 #include "gui/icons.h"
 
@@ -39,15 +40,23 @@ struct SearchBoxColors {
 void history_search_box(Frame& frame, IconCache& icons, const Translations& texts, ImVec2 size,
                         const SearchBoxColors& colors, std::string& query);
 
-// The scroll area's content: the already filtered entries in history order, with a date header
-// before each change of group; a card click writes Load, its delete button RequestDelete.
+// The scroll area's content: the notice first when there is one, then the already filtered
+// entries in history order, with a date header before each change of group; a card click writes
+// Load, its delete button RequestDelete.
 void history_panel_list(App& app, Frame& frame, const std::vector<const HistoryEntry*>& entries,
+                        const std::optional<HistoryNotice>& notice,
                         std::optional<HistoryPanelAction>& slot);
+
+// The message area, as wide as a card and as high as its wrapped lines: the heading in the danger
+// colour, the text, then the note.
+void history_notice_box(const App& app, const Frame& frame, const HistoryNotice& notice,
+                        float width);
 
 // The group's label, lined up with the cards.
 void history_group_header(const App& app, const Frame& frame, HistoryGroup group);
 
-// "History is empty", for no history and for a search that matches nothing.
+// "History is empty", for an empty history and for a search that matches nothing; a history that
+// cannot be read has its notice instead.
 void history_empty_label(const App& app, const Frame& frame);
 
 }  // namespace moss

@@ -96,7 +96,14 @@ void history_card(App& app, Frame& frame, const HistoryEntry& entry, float width
 }  // namespace
 
 void history_panel_list(App& app, Frame& frame, const std::vector<const HistoryEntry*>& entries,
+                        const std::optional<HistoryNotice>& notice,
                         std::optional<HistoryPanelAction>& slot) {
+    if (notice) {
+        history_notice_box(app, frame, *notice, app.history_panel_width - 32.0f);
+    }
+    if (entries.empty() && notice) {
+        return;
+    }
     if (entries.empty()) {
         ImGui::Dummy(ImVec2(0.0f, 32.0f));
         history_empty_label(app, frame);

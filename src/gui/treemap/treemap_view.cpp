@@ -104,13 +104,13 @@ void show_tooltip(App& app, TabState& tab, const TreemapHit& hit, Frame& frame) 
         // The block was folded for the rectangle its folder's children were laid out in.
         const std::optional<OtherSummary> other =
             treemap_child_items(tab, hit.parent, clamped_area(hit.bounds)).other;
-        if (other && begin_tooltip(frame)) {
+        if (other && begin_pointer_tooltip(frame)) {
             other_block_tooltip(context, max_width, other->count, other->size);
             end_tooltip();
         }
         return;
     }
-    if (!tab.is_live_node(hit.node) || !begin_tooltip(frame)) {
+    if (!tab.is_live_node(hit.node) || !begin_pointer_tooltip(frame)) {
         return;
     }
     const NodeRef node = tab.tree[hit.node];

@@ -126,6 +126,12 @@ constinit const Translations kDutchTranslations{
         {Slot::no_folder_picker,
          "Geen mapkiezer gevonden (portal, zenity, kdialog). Sleep een map naar het venster of "
          "geef hem op de opdrachtregel op."},
+        {Slot::history_unreadable, "De geschiedenis kan niet worden gelezen"},
+        {Slot::history_unreadable_note,
+         "Scans worden niet opgeslagen totdat het bestand is hersteld of verwijderd."},
+        {Slot::font_texture_refused,
+         "Het grafische stuurprogramma weigerde een grotere lettertypetextuur: verdere tekens in "
+         "namen worden als � getoond."},
     }),
     plural_files_nl,
     plural_folders_nl,

@@ -124,6 +124,12 @@ constinit const Translations kEnglishTranslations{
         {Slot::no_folder_picker,
          "No folder picker found (portal, zenity, kdialog). Drop a folder on the window or give it "
          "on the command line."},
+        {Slot::history_unreadable, "History cannot be read"},
+        {Slot::history_unreadable_note,
+         "Scans are not saved until the file is repaired or removed."},
+        {Slot::font_texture_refused,
+         "The graphics driver refused a larger font texture: further characters in names are drawn "
+         "as �."},
     }),
     plural_files_en,
     plural_folders_en,

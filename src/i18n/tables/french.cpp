@@ -127,6 +127,12 @@ constinit const Translations kFrenchTranslations{
         {Slot::no_folder_picker,
          "Aucun sélecteur de dossier (portail, zenity, kdialog). Déposez un dossier sur la fenêtre "
          "ou donnez-le en ligne de commande."},
+        {Slot::history_unreadable, "Impossible de lire l'historique"},
+        {Slot::history_unreadable_note,
+         "Les analyses ne sont pas enregistrées tant que le fichier n'est pas réparé ou supprimé."},
+        {Slot::font_texture_refused,
+         "Le pilote graphique a refusé une texture de police plus grande: les autres caractères "
+         "des noms s'affichent en �."},
     }),
     plural_files_fr,
     plural_folders_fr,

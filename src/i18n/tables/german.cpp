@@ -126,6 +126,12 @@ constinit const Translations kGermanTranslations{
         {Slot::no_folder_picker,
          "Keine Ordnerauswahl gefunden (Portal, zenity, kdialog). Ordner ins Fenster ziehen oder "
          "in der Befehlszeile angeben."},
+        {Slot::history_unreadable, "Der Verlauf kann nicht gelesen werden"},
+        {Slot::history_unreadable_note,
+         "Scans werden nicht gespeichert, bis die Datei repariert oder entfernt ist."},
+        {Slot::font_texture_refused,
+         "Der Grafiktreiber hat eine größere Schrifttextur abgelehnt: weitere Zeichen in Namen "
+         "werden als � angezeigt."},
     }),
     plural_files_de,
     plural_folders_de,

@@ -127,6 +127,12 @@ constinit const Translations kItalianTranslations{
         {Slot::no_folder_picker,
          "Nessun selettore di cartelle (portale, zenity, kdialog). Trascina una cartella nella "
          "finestra o indicala da riga di comando."},
+        {Slot::history_unreadable, "Impossibile leggere la cronologia"},
+        {Slot::history_unreadable_note,
+         "Le scansioni non vengono salvate finché il file non viene riparato o rimosso."},
+        {Slot::font_texture_refused,
+         "Il driver grafico ha rifiutato una texture dei caratteri più grande: gli altri caratteri "
+         "dei nomi appaiono come �."},
     }),
     plural_files_it,
     plural_folders_it,

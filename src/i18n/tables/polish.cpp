@@ -125,6 +125,12 @@ constinit const Translations kPolishTranslations{
         {Slot::no_folder_picker,
          "Brak okna wyboru folderu (portal, zenity, kdialog). Upuść folder na okno lub podaj go w "
          "wierszu poleceń."},
+        {Slot::history_unreadable, "Nie można odczytać historii"},
+        {Slot::history_unreadable_note,
+         "Skany nie są zapisywane, dopóki plik nie zostanie naprawiony lub usunięty."},
+        {Slot::font_texture_refused,
+         "Sterownik grafiki odrzucił większą teksturę czcionek: kolejne znaki w nazwach są "
+         "wyświetlane jako �."},
     }),
     plural_files_pl,
     plural_folders_pl,

@@ -126,6 +126,12 @@ constinit const Translations kPortugueseTranslations{
         {Slot::no_folder_picker,
          "Nenhum seletor de pastas (portal, zenity, kdialog). Solte uma pasta na janela ou "
          "informe-a na linha de comando."},
+        {Slot::history_unreadable, "Não é possível ler o histórico"},
+        {Slot::history_unreadable_note,
+         "Os escaneamentos não são salvos até que o arquivo seja reparado ou removido."},
+        {Slot::font_texture_refused,
+         "O driver gráfico recusou uma textura de fontes maior: os demais caracteres dos nomes "
+         "aparecem como �."},
     }),
     plural_files_pt,
     plural_folders_pt,

@@ -125,6 +125,12 @@ constinit const Translations kRussianTranslations{
         {Slot::no_folder_picker,
          "Нет окна выбора папки (портал, zenity, kdialog). Перетащите папку в окно или укажите её "
          "в командной строке."},
+        {Slot::history_unreadable, "Не удаётся прочитать историю"},
+        {Slot::history_unreadable_note,
+         "Сканирования не сохраняются, пока файл не будет исправлен или удалён."},
+        {Slot::font_texture_refused,
+         "Графический драйвер отказал в текстуре шрифта большего размера: новые символы в именах "
+         "показываются как �."},
     }),
     plural_files_ru,
     plural_folders_ru,

@@ -126,6 +126,12 @@ constinit const Translations kSpanishTranslations{
         {Slot::no_folder_picker,
          "No hay selector de carpetas (portal, zenity, kdialog). Suelta una carpeta en la ventana "
          "o indícala en la línea de comandos."},
+        {Slot::history_unreadable, "No se puede leer el historial"},
+        {Slot::history_unreadable_note,
+         "Los escaneos no se guardan hasta que el archivo se repare o se elimine."},
+        {Slot::font_texture_refused,
+         "El controlador gráfico rechazó una textura de fuentes más grande: los demás caracteres "
+         "de los nombres se muestran como �."},
     }),
     plural_files_es,
     plural_folders_es,

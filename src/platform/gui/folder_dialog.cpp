@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/gui/bus_deadline.h"
+
 namespace moss {
 namespace {
 
@@ -84,13 +86,34 @@ guint subscribe_response(GDBusConnection* bus, const std::string& path, PortalWa
         G_DBUS_SIGNAL_FLAGS_NONE, on_response, &wait, nullptr);
 }
 
+// Runs what a connection still owes the context (a failed call's callback, its "closed" signal,
+// also for one that failed to connect): until then those hold the connection and its socket.
+void run_owed_callbacks(GMainContext* context) {
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+}
+
+// Ends a private connection so that neither it nor its socket outlives the pick.
+void close_connection(GDBusConnection* bus, GMainContext* context) {
+    bool closed = false;
+    g_dbus_connection_close(
+        bus, nullptr,
+        [](GObject*, GAsyncResult*, gpointer done) { *static_cast<bool*>(done) = true; }, &closed);
+    while (!closed) {
+        g_main_context_iteration(context, TRUE);
+    }
+    run_owed_callbacks(context);
+    g_object_unref(bus);
+}
+
 // The portal's file chooser in folder mode. Unavailable when there is no session bus or no
-// portal, or the portal fails.
+// portal, the portal fails, or the bus or the portal has not said within the bound that the
+// dialog is open.
 PickerRun portal_pick(GMainContext* context) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    BusDeadline deadline(kPortalOpenBound);
+    GDBusConnection* bus = deadline.connect();
     if (bus == nullptr) {
-        g_clear_error(&error);
+        run_owed_callbacks(context);
         return {};
     }
     PortalWait wait;
@@ -107,13 +130,16 @@ PickerRun portal_pick(GMainContext* context) {
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "directory", g_variant_new_boolean(TRUE));
+    GError* error = nullptr;
+    // The deadline, not a timeout of the call's own, ends this wait.
     GVariant* reply = g_dbus_connection_call_sync(
         bus, kPortalName, kPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
         g_variant_new("(ssa{sv})", "", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-        -1, nullptr, &error);
-    if (reply == nullptr) {
-        g_clear_error(&error);
-    } else {
+        G_MAXINT, deadline.cancellable(), &error);
+    g_clear_error(&error);
+    // The dialog is open: the user takes as long as they like.
+    deadline.lift();
+    if (reply != nullptr) {
         const gchar* handle = nullptr;
         g_variant_get(reply, "(&o)", &handle);
         // Older portals choose the request path themselves.
@@ -129,8 +155,8 @@ PickerRun portal_pick(GMainContext* context) {
     }
     g_bus_unwatch_name(watch);
     g_dbus_connection_signal_unsubscribe(bus, subscription);
+    close_connection(bus, context);
     g_main_loop_unref(wait.loop);
-    g_object_unref(bus);
     return wait.run;
 }
 

@@ -2,6 +2,7 @@
 // else zenity, else kdialog. Blocks the calling thread until the user answers.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,8 +16,13 @@ struct PickerRun {
     std::filesystem::path folder;  // only for Chosen
 };
 
+// How long the session bus and then the portal may take to say that the portal's dialog is open;
+// past it the portal counts as unavailable. The user's own time in the dialog is not bounded.
+inline constexpr std::chrono::seconds kPortalOpenBound{5};
+
 // The folder chosen, a cancel, or Unavailable when none of the three pickers could be started
-// (or each of them failed).
+// (or each of them failed). Each call tries the bus anew and leaves no thread or descriptor
+// behind.
 PickerRun pick_folder();
 
 // Runs a picker program from its argument vector (searched on PATH, never through a shell), with

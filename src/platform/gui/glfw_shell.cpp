@@ -281,6 +281,12 @@ Result<std::unique_ptr<GlfwShell>, std::string> GlfwShell::open(const WindowDesc
         }
     }
     glfwMakeContextCurrent(handle);
+    // The font texture grows with the names shown: it must stay within what the driver makes.
+    GLint max_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
+    if (max_side > 0) {
+        shell->max_texture_side_ = max_side;
+    }
     keep_loaded_libraries_for_leak_reports();
     glfwSwapInterval(1);
     glfwShowWindow(handle);
@@ -409,16 +415,49 @@ WindowGeometry GlfwShell::geometry() const {
     return geometry;
 }
 
-void GlfwShell::reload_font_texture() {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+namespace {
+
+// Drops the errors of earlier calls, so that the next read tells of the call after this.
+void clear_gl_errors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
 }
 
-void GlfwShell::update_font_texture(const TextureChange& change) {
+}  // namespace
+
+TextureSent GlfwShell::send_whole_font_texture() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    clear_gl_errors();
+    if (atlas.TexID == nullptr) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        return {glGetError() == GL_NO_ERROR, height};
+    }
+    // The renderer's own texture takes the new size in place: one the driver refuses leaves its
+    // former image and size as they were.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID)));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    TextureSent sent{glGetError() == GL_NO_ERROR, height};
+    if (!sent.taken) {
+        GLint kept = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &kept);
+        sent.height = kept;
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return sent;
+}
+
+TextureSent GlfwShell::update_font_texture(const TextureChange& change) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (change.grown || atlas.TexID == nullptr) {
-        reload_font_texture();
-        return;
+        return send_whole_font_texture();
     }
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -427,7 +466,7 @@ void GlfwShell::update_font_texture(const TextureChange& change) {
     const int first = std::clamp(change.first_row, 0, height);
     const int end = std::clamp(change.end_row, first, height);
     if (pixels == nullptr || end == first) {
-        return;
+        return {true, height};
     }
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -436,6 +475,7 @@ void GlfwShell::update_font_texture(const TextureChange& change) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels + static_cast<std::size_t>(first) * static_cast<std::size_t>(width) * 4);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return {true, height};
 }
 
 void GlfwShell::begin_frame(float delta_seconds) {

@@ -75,10 +75,12 @@ class GlfwShell {
 
     WindowGeometry geometry() const;
 
-    // Uploads the font atlas again after it was rebuilt.
-    void reload_font_texture();
-    // Sends the rows of the font atlas that glyphs were added to (all of it when it grew).
-    void update_font_texture(const TextureChange& change);
+    // The longest side of a texture the graphics driver makes, asked once at start.
+    int max_texture_side() const { return max_texture_side_; }
+
+    // Sends the rows of the font atlas that glyphs were added to, or all of it when it grew or
+    // was baked anew. A texture the driver will not make leaves the one it had as it was.
+    TextureSent update_font_texture(const TextureChange& change);
 
     // Starts a toolkit frame `delta_seconds` after the previous one (above zero), with the input
     // that take_input took.
@@ -108,8 +110,11 @@ class GlfwShell {
     void watch_drags();
     void install_input_callbacks();
 
+    TextureSent send_whole_font_texture();
+
     GLFWwindow* window_;
     bool backends_ready_ = false;
+    int max_texture_side_ = kAnyTextureSide;
     ShellInput input_;
     InputQueue queue_;
     HeldKeyCodes held_codes_;  // the code each held key went to the toolkit as
