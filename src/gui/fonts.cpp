@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "gui/atlas_glyphs.h"
+
 namespace moss {
 
 namespace {
@@ -37,25 +39,36 @@ constexpr unsigned kBuilderFlags =
     ImGuiFreeTypeBuilderFlags_LightHinting | ImGuiFreeTypeBuilderFlags_NoAutoHint;
 
 // The builder copies each glyph's bitmap, four bytes a texel, into blocks of 256 KiB without
-// checking that it fits: a face with a larger glyph in the interface's ranges is not baked.
+// checking that it fits, packs the glyphs into a texture 512 to 4,096 texels wide and at most
+// 32,768 high, and fails outright on a glyph it cannot place; a size that yields no glyph aborts
+// it too. A face whose glyphs in the interface's ranges would do either is not baked, nor one
+// whose glyphs would take more than the font texture holds (64 MiB): a sound face at three
+// pixels a point takes less than half of that.
 constexpr std::int64_t kMaxBakedGlyphTexels = 256 * 1024 / 4;
+constexpr std::int64_t kNarrowestBakeTexels = 512;
+constexpr auto kMaxBakeTexels = static_cast<std::int64_t>(kMaxFontTextureBytes / 4);
 
+// Whether the builder bakes the face at every one of `sizes` × `pixels_per_point`.
 template <std::size_t N>
-float largest(const float (&sizes)[N]) {
-    return *std::max_element(std::begin(sizes), std::end(sizes));
-}
-
-// Whether every glyph of the interface's ranges fits the builder at `pixels`, the largest size
-// the face is baked at.
-bool fits_builder(const FontFace& face, float pixels) {
-    for (const ImWchar* range = kRanges; range[0] != 0; range += 2) {
-        const std::optional<std::int64_t> texels =
-            face.largest_glyph_texels(range[0], range[1], pixels);
-        if (!texels || *texels > kMaxBakedGlyphTexels) {
+bool fits_builder(const FontFace& face, const float (&sizes)[N], float pixels_per_point) {
+    std::int64_t texels = 0;
+    for (const float size : sizes) {
+        std::int64_t glyphs = 0;
+        for (const ImWchar* range = kRanges; range[0] != 0; range += 2) {
+            const std::optional<BakedBoxes> boxes =
+                face.baked_boxes(range[0], range[1], size * pixels_per_point);
+            if (!boxes || boxes->largest > kMaxBakedGlyphTexels ||
+                boxes->widest > kNarrowestBakeTexels) {
+                return false;
+            }
+            glyphs += boxes->glyphs;
+            texels += boxes->texels;
+        }
+        if (glyphs == 0) {
             return false;
         }
     }
-    return true;
+    return texels <= kMaxBakeTexels;
 }
 
 ImFont* add_face(ImFontAtlas& atlas, const FontFace* face, float pixels, float pixels_per_point) {
@@ -134,10 +147,10 @@ FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas.FontBuilderFlags = kBuilderFlags;
     const FontFace* regular_face =
-        regular && fits_builder(*regular, largest(kRegularFontSizes) * pixels_per_point) ? &*regular
-                                                                                         : nullptr;
+        regular && fits_builder(*regular, kRegularFontSizes, pixels_per_point) ? &*regular
+                                                                               : nullptr;
     const FontFace* bold_face =
-        bold && fits_builder(*bold, largest(kBoldFontSizes) * pixels_per_point) ? &*bold : nullptr;
+        bold && fits_builder(*bold, kBoldFontSizes, pixels_per_point) ? &*bold : nullptr;
     FontSet fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
     if (built_whole(atlas, fonts)) {
         return fonts;

@@ -214,15 +214,15 @@ std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height
     return out;
 }
 
-std::optional<std::int64_t> FontFace::largest_glyph_texels(char32_t first, char32_t last,
-                                                           float pixel_height) const {
+std::optional<BakedBoxes> FontFace::baked_boxes(char32_t first, char32_t last,
+                                                float pixel_height) const {
     const Parsed::Lease lease = parsed_->lease();
+    BakedBoxes boxes;
     if (!lease.reader || !(pixel_height >= 1.0f) ||
         !request_bake_size(lease.reader->face, pixel_height)) {
-        return std::nullopt;
+        return boxes;
     }
     FT_Face face = lease.reader->face;
-    std::int64_t largest = 0;
     for (char32_t code = first; code <= last; ++code) {
         const FT_UInt glyph = FT_Get_Char_Index(face, code);
         // A glyph that does not load is left out of the bake.
@@ -232,11 +232,14 @@ std::optional<std::int64_t> FontFace::largest_glyph_texels(char32_t first, char3
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
             return std::nullopt;
         }
-        // A texel more each way than the rasteriser's box.
         const TexelBox box = rendered_box(face->glyph->outline);
-        largest = std::max(largest, (box.width + 2) * (box.height + 2));
+        const std::int64_t texels = (box.width + 2) * (box.height + 2);
+        ++boxes.glyphs;
+        boxes.widest = std::max(boxes.widest, box.width + 2);
+        boxes.largest = std::max(boxes.largest, texels);
+        boxes.texels += texels;
     }
-    return largest;
+    return boxes;
 }
 
 }  // namespace moss

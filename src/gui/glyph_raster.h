@@ -32,6 +32,14 @@ struct TexelSize {
     int height = INT_MAX;
 };
 
+// What a bake's glyphs take, each box widened by a texel each way.
+struct BakedBoxes {
+    std::int64_t glyphs = 0;   // glyphs that load (those that do not are left out)
+    std::int64_t widest = 0;   // texels across the widest box
+    std::int64_t largest = 0;  // texels of the largest box
+    std::int64_t texels = 0;   // texels of all of them
+};
+
 // One face of a font file held in memory. Copies share the bytes; reading glyphs from several
 // threads at once is safe.
 class FontFace {
@@ -52,11 +60,9 @@ class FontFace {
     // placed.
     std::optional<GlyphBitmap> rasterize(char32_t code, float pixel_height,
                                          TexelSize largest = {}) const;
-    // The texels of the largest bitmap a glyph of a character of [first, last] bakes to at
-    // `pixel_height`, its box widened by a texel each way; none when one of them loads as
-    // something other than an outline (the builder takes only outlines).
-    std::optional<std::int64_t> largest_glyph_texels(char32_t first, char32_t last,
-                                                     float pixel_height) const;
+    // The bitmaps the glyphs of the characters of [first, last] bake to at `pixel_height`; none
+    // when one of them loads as something other than an outline (the builder takes only those).
+    std::optional<BakedBoxes> baked_boxes(char32_t first, char32_t last, float pixel_height) const;
 
   private:
     struct Parsed;

@@ -191,6 +191,9 @@ TEST(HostileInterfaceFaces, AreBakedSafelyOrGiveWayToTheToolkitsFont) {
         {HostileFace::CmapOf65535RecordsAtEnd, true},
         {HostileFace::NoInterfaceCharacter, false},
         {HostileFace::GlyphsAHundredLinesHigh, false},
+        {HostileFace::SizeProgramOfAnUnknownInstruction, false},
+        {HostileFace::GlyphWiderThanABakeTexture, false},
+        {HostileFace::GlyphsSevenLinesHigh, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::hostile_face_name(c.face));

@@ -231,13 +231,37 @@ std::string cmap_table(const std::vector<Subtable>& subtables) {
     return out;
 }
 
+// Where the glyph numbers of a glyph's components lie in its data (none for a simple glyph).
+std::vector<std::size_t> component_numbers(const std::string& bytes, std::size_t start,
+                                           std::size_t end) {
+    std::vector<std::size_t> numbers;
+    if (end == start || read_u16(bytes, start) != 0xFFFF) {
+        return numbers;
+    }
+    constexpr std::uint32_t kWords = 0x0001, kScale = 0x0008, kMore = 0x0020, kTwoScales = 0x0040,
+                            kTwoByTwo = 0x0080;
+    std::size_t at = start + 10;  // past the contour count and box
+    std::uint32_t flags = kMore;
+    while ((flags & kMore) != 0) {
+        flags = read_u16(bytes, at);
+        numbers.push_back(at + 2);
+        at += 4 + ((flags & kWords) != 0 ? 4 : 2);
+        at += (flags & kScale) != 0       ? 2
+              : (flags & kTwoScales) != 0 ? 4
+              : (flags & kTwoByTwo) != 0  ? 8
+                                          : 0;
+    }
+    return numbers;
+}
+
 // The first component of composite glyph `glyph` made the glyph itself (long glyph places).
 void make_own_component(std::string& bytes, std::uint32_t glyph) {
-    const std::size_t at = glyph_data(bytes, glyph).first;
-    if (read_u16(bytes, at) != 0xFFFF) {
+    const auto [start, end] = glyph_data(bytes, glyph);
+    const std::vector<std::size_t> components = component_numbers(bytes, start, end);
+    if (components.empty()) {
         throw std::runtime_error("the glyph is no composite");
     }
-    write_u16(bytes, at + 12, glyph);  // past the contour count, box and first flags
+    write_u16(bytes, components.front(), glyph);
 }
 
 // A number in a CFF dictionary, always in five bytes so that offsets do not change the size.
@@ -276,9 +300,9 @@ std::string cff_index(const std::vector<std::string>& items) {
     return out;
 }
 
-// The CFF table: glyph 0 empty, glyph 1 a box, and a top dictionary that names a font
-// dictionary array and a selector 480 MiB on but no registry.
-std::string cff_table() {
+// The CFF table: glyph 0 empty, glyph 1 a box; with `font_array`, a top dictionary that names a
+// font dictionary array and a selector 480 MiB on but no registry.
+std::string cff_table(bool font_array) {
     constexpr std::int32_t kFarAway = 0x1E000000;
     const std::string box = charstring_number(50) + charstring_number(0) + '\x15' +   // rmoveto
                             charstring_number(400) + charstring_number(0) + '\x05' +  // rlineto
@@ -289,10 +313,13 @@ std::string cff_table() {
     const std::string private_dict = charstring_number(0) + '\x14';  // defaultWidthX 0
     const std::string name = cff_index({"MossTest"});
     const auto top = [&](std::int32_t charstrings_at, std::int32_t private_at) {
-        return cff_operand(charstrings_at) + '\x11' +
-               cff_operand(static_cast<std::int32_t>(private_dict.size())) +
-               cff_operand(private_at) + '\x12' + cff_operand(kFarAway) + "\x0C\x24" +
-               cff_operand(kFarAway) + "\x0C\x25";
+        std::string dict = cff_operand(charstrings_at) + '\x11' +
+                           cff_operand(static_cast<std::int32_t>(private_dict.size())) +
+                           cff_operand(private_at) + '\x12';
+        if (font_array) {
+            dict += cff_operand(kFarAway) + "\x0C\x24" + cff_operand(kFarAway) + "\x0C\x25";
+        }
+        return dict;
     };
     const std::string empty_index(2, '\0');  // strings, global subroutines
     const std::string header = {1, 0, 4, 4};
@@ -329,8 +356,9 @@ std::string sfnt(const char* version, std::map<std::string, std::string> tables)
     return out + data;
 }
 
-// An OpenType face of two CFF glyphs, the box drawn for every printable ASCII character.
-std::string cff_face() {
+}  // namespace
+
+std::string cff_face(bool font_array_without_registry) {
     CharMap printable;
     for (std::uint32_t c = 0x21; c <= 0x7E; ++c) {
         printable[c] = 1;
@@ -367,7 +395,7 @@ std::string cff_face() {
     std::string maxp;
     append_u32(maxp, 0x00005000);
     append_u16(maxp, 2);
-    return sfnt("OTTO", {{"CFF ", cff_table()},
+    return sfnt("OTTO", {{"CFF ", cff_table(font_array_without_registry)},
                          {"cmap", cmap_table({{3, 1, format4(printable)}})},
                          {"head", head},
                          {"hhea", hhea},
@@ -375,7 +403,80 @@ std::string cff_face() {
                          {"maxp", maxp}});
 }
 
-}  // namespace
+std::string subset_face(const std::string& bytes, std::u32string_view chars) {
+    const CharMap all = read_format4(bytes, subtable_offset(bytes, 3, 1));
+    // Glyph numbers as they were, in their new order; glyph 0 stays the missing glyph.
+    std::vector<std::uint32_t> kept = {0};
+    std::map<std::uint32_t, std::uint32_t> renumbered = {{0, 0}};
+    const auto keep = [&](std::uint32_t glyph) {
+        if (renumbered.emplace(glyph, static_cast<std::uint32_t>(kept.size())).second) {
+            kept.push_back(glyph);
+        }
+    };
+    for (const char32_t c : chars) {
+        keep(all.at(c));
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const auto [start, end] = glyph_data(bytes, kept[i]);
+        for (const std::size_t at : component_numbers(bytes, start, end)) {
+            keep(read_u16(bytes, at));
+        }
+    }
+
+    const std::size_t hhea_at = table_offset(bytes, "hhea");
+    const std::size_t hmtx_at = table_offset(bytes, "hmtx");
+    const std::uint32_t metrics = read_u16(bytes, hhea_at + 34);
+    std::string glyf;
+    std::string loca;
+    std::string hmtx;
+    for (const std::uint32_t glyph : kept) {
+        append_u32(loca, static_cast<std::uint32_t>(glyf.size()));
+        const auto [start, end] = glyph_data(bytes, glyph);
+        std::string data = bytes.substr(start, end - start);
+        for (const std::size_t at : component_numbers(bytes, start, end)) {
+            write_u16(data, at - start, renumbered.at(read_u16(bytes, at)));
+        }
+        glyf += data;
+        // Glyphs past the last full metric share its advance.
+        const std::uint32_t metric = std::min(glyph, metrics - 1);
+        append_u16(hmtx, read_u16(bytes, hmtx_at + 4 * std::size_t{metric}));
+        append_u16(hmtx, glyph < metrics ? read_u16(bytes, hmtx_at + 4 * std::size_t{glyph} + 2)
+                                         : read_u16(bytes, hmtx_at + 4 * std::size_t{metrics} +
+                                                               2 * (glyph - metrics)));
+    }
+    append_u32(loca, static_cast<std::uint32_t>(glyf.size()));
+
+    const auto table = [&bytes](const char* tag) {
+        return bytes.substr(table_offset(bytes, tag),
+                            read_u32(bytes, table_record(bytes, tag) + 12));
+    };
+    const auto count = static_cast<std::uint32_t>(kept.size());
+    std::string head = table("head");
+    write_u32(head, 8, 0);   // checksum adjustment
+    write_u16(head, 50, 1);  // long glyph places
+    std::string hhea = table("hhea");
+    write_u16(hhea, 34, count);
+    std::string maxp = table("maxp");
+    write_u16(maxp, 4, count);
+    CharMap map;
+    for (const char32_t c : chars) {
+        map[c] = renumbered.at(all.at(c));
+    }
+    std::map<std::string, std::string> tables = {
+        {"cmap", cmap_table({{0, 3, format4(map)}, {3, 1, format4(map)}})},
+        {"glyf", glyf},
+        {"head", head},
+        {"hhea", hhea},
+        {"hmtx", hmtx},
+        {"loca", loca},
+        {"maxp", maxp},
+    };
+    // The hinting programs and the OS/2 metrics, as they were.
+    for (const char* tag : {"OS/2", "cvt ", "fpgm", "prep"}) {
+        tables[tag] = table(tag);
+    }
+    return sfnt("\0\1\0\0", std::move(tables));
+}
 
 std::optional<fs::path> dejavu_sans_file() {
     return existing("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -495,6 +596,12 @@ const char* hostile_face_name(HostileFace face) {
             return "no interface character";
         case HostileFace::GlyphsAHundredLinesHigh:
             return "glyphs a hundred lines high";
+        case HostileFace::SizeProgramOfAnUnknownInstruction:
+            return "size program of an unknown instruction";
+        case HostileFace::GlyphWiderThanABakeTexture:
+            return "glyph wider than a bake's texture";
+        case HostileFace::GlyphsSevenLinesHigh:
+            return "glyphs seven lines high";
     }
     return "?";
 }
@@ -524,7 +631,7 @@ std::string hostile_face(const std::string& dejavu, HostileFace face) {
             break;
         }
         case HostileFace::CffFontArrayWithoutRegistry:
-            return cff_face();
+            return cff_face(true);
         case HostileFace::CmapOf65535RecordsAtEnd: {
             std::string table =
                 bytes.substr(cmap, read_u32(bytes, table_record(bytes, "cmap") + 12));
@@ -538,10 +645,22 @@ std::string hostile_face(const std::string& dejavu, HostileFace face) {
                               cmap_table({{3, 1, format4({{0x4E00, map.at('A')}})}}));
             break;
         }
-        case HostileFace::GlyphsAHundredLinesHigh: {
+        case HostileFace::GlyphsAHundredLinesHigh:
             write_u16(bytes, table_offset(bytes, "head") + 18, 16);  // units per em
             return with_line(std::move(bytes), 12, -4);
+        case HostileFace::SizeProgramOfAnUnknownInstruction:
+            bytes.at(table_offset(bytes, "prep")) = '\x28';  // no instruction has this number
+            break;
+        case HostileFace::GlyphWiderThanABakeTexture: {
+            // A few glyphs, so that the builder starts with its narrowest texture.
+            const std::string few = subset_face(bytes, U"Aaxж");
+            const CharMap map = read_format4(few, subtable_offset(few, 3, 1));
+            return with_line(with_glyph_drawn_twice(few, map.at(0x436), map.at('x'), 30000), 900,
+                             -300);
         }
+        case HostileFace::GlyphsSevenLinesHigh:
+            write_u16(bytes, table_offset(bytes, "head") + 18, 300);  // units per em
+            return with_line(std::move(bytes), 225, -75);
     }
     return bytes;
 }
