@@ -139,6 +139,15 @@ const ImWchar* interface_glyph_ranges() {
     return kRanges;
 }
 
+bool reads_interface_glyphs(const FontFace& face) {
+    for (const ImWchar* range = kRanges; range[0] != 0; range += 2) {
+        if (!face.reads_glyphs(range[0], range[1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
                     const std::optional<FontFace>& regular, const std::optional<FontFace>& bold) {
     if (!(pixels_per_point > 0.0f)) {

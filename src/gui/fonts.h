@@ -22,6 +22,10 @@ inline constexpr float kBoldNameFontSizes[] = {13, 14};
 // Latin, Latin Extended-A, Cyrillic, General Punctuation and the symbols the texts use.
 const ImWchar* interface_glyph_ranges();
 
+// Whether every glyph the face maps a character of those ranges to can be read: only such a face
+// is given to the bake, which must not meet a glyph that cannot be read.
+bool reads_interface_glyphs(const FontFace& face);
+
 struct FontSet {
     struct Entry {
         float size = 0.0f;

@@ -67,14 +67,10 @@ std::optional<FontFace> read_face(const FontFileFace& file) {
 
 }  // namespace
 
-// The toolkit bakes the interface's ranges itself: they are read through the checking parser
-// first, so that the bake never meets a glyph that cannot be read.
 std::optional<FontFace> read_interface_face(const std::optional<std::string>& file) {
     std::optional<FontFace> face = file ? read_face({*file, 0}) : std::nullopt;
-    for (const ImWchar* range = interface_glyph_ranges(); face && range[0] != 0; range += 2) {
-        if (!face->reads_glyphs(range[0], range[1])) {
-            face.reset();
-        }
+    if (face && !reads_interface_glyphs(*face)) {
+        face.reset();
     }
     return face;
 }
