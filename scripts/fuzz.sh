@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the three file readers with clang (address and undefined-
-# behaviour sanitizers on) and runs each for a bounded time, starting from the seed files in
-# fuzz/corpus/. Exits non-zero when a target finds a crash, a leak, a hang or a memory blow-up.
+# Builds the libFuzzer targets of the three file readers and of the font path with clang (address
+# and undefined-behaviour sanitizers on) and runs each for a bounded time, starting from the seed
+# files in fuzz/corpus/. Exits non-zero when a target finds a crash, a leak, a hang or a memory
+# blow-up.
 # MOSS_FUZZ_SECONDS sets the time per target (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${MOSS_FUZZ_SECONDS:-60}
 build=build-fuzz
-targets=(config_reader history_index saved_scan)
+targets=(config_reader history_index saved_scan font_face)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOSS_BUILD_FUZZ=ON -DMOSS_BUILD_GUI=OFF -DMOSS_BUILD_TESTS=OFF -DMOSS_BUILD_BENCH=OFF \

@@ -127,8 +127,8 @@ class ScannedNames {
 
     NamesFolder folder_;
     std::shared_ptr<const moss::FontLookup> lookup_ = std::make_shared<const moss::FontLookup>();
-    std::optional<std::string> regular_ = lookup_->sans_font(false);
-    std::optional<std::string> bold_ = lookup_->sans_font(true);
+    std::optional<moss::FontFace> regular_ = moss::read_interface_face(lookup_->sans_font(false));
+    std::optional<moss::FontFace> bold_ = moss::read_interface_face(lookup_->sans_font(true));
     moss::FontSet fonts_;
     std::unique_ptr<moss::NameGlyphs> glyphs_;
     std::unique_ptr<moss::App> app_;
@@ -265,8 +265,7 @@ void BM_GlyphsOfManyCharacters(benchmark::State& state) {
         ImGuiIO& io = ImGui::GetIO();
         moss::GlyphSources sources = moss::system_glyph_sources(lookup);
         const moss::FontSet fonts =
-            moss::build_fonts(*io.Fonts, 1.0f, sources.regular_file, sources.bold_file);
-        io.Fonts->Build();
+            moss::build_fonts(*io.Fonts, 1.0f, sources.regular, sources.bold);
         auto glyphs = std::make_unique<moss::NameGlyphs>(std::move(sources));
         char32_t first = 0x3400;
         if (filled) {

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "gui/mod.h"
+#include "gui/name_glyphs.h"
 #include "gui/treemap/tab_treemap.h"
 #include "gui/views.h"
 #include "platform/gui/font_lookup.h"
@@ -164,9 +165,10 @@ class Harness {
         // The named cases measure labels in the interface's own face; the others keep the
         // toolkit's, as they always have.
         const bool own_face = c == Case::NarrowNames || c == Case::WideNames;
-        fonts_ =
-            build_fonts(*io.Fonts, 1.0f, own_face ? FontLookup().sans_font(false) : std::nullopt,
-                        own_face ? FontLookup().sans_font(true) : std::nullopt);
+        fonts_ = build_fonts(
+            *io.Fonts, 1.0f,
+            own_face ? read_interface_face(FontLookup().sans_font(false)) : std::nullopt,
+            own_face ? read_interface_face(FontLookup().sans_font(true)) : std::nullopt);
         unsigned char* pixels = nullptr;
         int w = 0;
         int h = 0;

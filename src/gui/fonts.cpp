@@ -1,8 +1,14 @@
 #include "gui/fonts.h"
 
+#include <imgui_freetype.h>
+
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+
+#include "gui/atlas_glyphs.h"
 
 namespace moss {
 
@@ -25,17 +31,58 @@ bool listed(const float (&sizes)[N], float size) {
     return std::find(std::begin(sizes), std::end(sizes), size) != std::end(sizes);
 }
 
-ImFont* add_face(ImFontAtlas& atlas, const std::optional<std::string>& file, float pixels,
-                 float pixels_per_point) {
-    ImFont* font = nullptr;
-    if (file) {
-        ImFontConfig config;
-        config.OversampleH = 2;
-        config.OversampleV = 1;
-        config.PixelSnapH = true;
-        font = atlas.AddFontFromFileTTF(file->c_str(), pixels, &config, kRanges);
+// The faces are baked with FreeType: the toolkit's own reader trusts every offset in a font file.
+// Light hinting rounds advances as the unhinted bake did, so text keeps its width; a face without
+// hints of its own stays unhinted, as the auto-hinter would triple the cost of each CJK glyph
+// added for names. Those glyphs are loaded the same way (FontFace::rasterize).
+constexpr unsigned kBuilderFlags =
+    ImGuiFreeTypeBuilderFlags_LightHinting | ImGuiFreeTypeBuilderFlags_NoAutoHint;
+
+// The builder copies each glyph's bitmap, four bytes a texel, into blocks of 256 KiB without
+// checking that it fits, packs the glyphs into a texture 512 to 4,096 texels wide and at most
+// 32,768 high, and fails outright on a glyph it cannot place; a size that yields no glyph aborts
+// it too. A face whose glyphs in the interface's ranges would do either is not baked, nor one
+// whose glyphs would take more than the font texture holds (64 MiB): a sound face at three
+// pixels a point takes less than half of that.
+constexpr std::int64_t kMaxBakedGlyphTexels = 256 * 1024 / 4;
+constexpr std::int64_t kNarrowestBakeTexels = 512;
+constexpr auto kMaxBakeTexels = static_cast<std::int64_t>(kMaxFontTextureBytes / 4);
+
+// Whether the builder bakes the face at every one of `sizes` × `pixels_per_point`.
+template <std::size_t N>
+bool fits_builder(const FontFace& face, const float (&sizes)[N], float pixels_per_point) {
+    std::int64_t texels = 0;
+    for (const float size : sizes) {
+        std::int64_t glyphs = 0;
+        for (const ImWchar* range = kRanges; range[0] != 0; range += 2) {
+            const std::optional<BakedBoxes> boxes =
+                face.baked_boxes(range[0], range[1], size * pixels_per_point);
+            if (!boxes || boxes->largest > kMaxBakedGlyphTexels ||
+                boxes->widest > kNarrowestBakeTexels) {
+                return false;
+            }
+            glyphs += boxes->glyphs;
+            texels += boxes->texels;
+        }
+        if (glyphs == 0) {
+            return false;
+        }
     }
-    if (font == nullptr) {
+    return texels <= kMaxBakeTexels;
+}
+
+ImFont* add_face(ImFontAtlas& atlas, const FontFace* face, float pixels, float pixels_per_point) {
+    ImFont* font = nullptr;
+    if (face != nullptr) {
+        // The atlas owns a copy of the checked bytes, as it reads them at every build.
+        const std::string_view bytes = face->bytes();
+        void* data = IM_ALLOC(bytes.size());
+        std::memcpy(data, bytes.data(), bytes.size());
+        ImFontConfig config;
+        config.PixelSnapH = true;
+        font = atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), pixels, &config,
+                                          kRanges);
+    } else {
         ImFontConfig config;
         config.SizePixels = pixels;
         font = atlas.AddFontDefault(&config);
@@ -45,35 +92,91 @@ ImFont* add_face(ImFontAtlas& atlas, const std::optional<std::string>& file, flo
     return font;
 }
 
+// Every size of the faces (the toolkit's own font where `regular` is null, no bold sizes where
+// `bold` is) baked into the cleared atlas.
+FontSet bake(ImFontAtlas& atlas, float pixels_per_point, const FontFace* regular,
+             const FontFace* bold) {
+    atlas.Clear();
+    FontSet fonts;
+    fonts.pixels_per_point = pixels_per_point;
+    for (float size : kRegularFontSizes) {
+        ImFont* font = add_face(atlas, regular, size * pixels_per_point, pixels_per_point);
+        fonts.entries.push_back(
+            {size, false, font, listed(kNameFontSizes, size), regular == nullptr});
+        if (size == kDefaultFontSize) {
+            fonts.default_font = font;
+        }
+    }
+    if (bold != nullptr) {
+        for (float size : kBoldFontSizes) {
+            fonts.entries.push_back(
+                {size, true, add_face(atlas, bold, size * pixels_per_point, pixels_per_point),
+                 listed(kBoldNameFontSizes, size)});
+        }
+    }
+    return fonts;
+}
+
+// The build went through and gave every face glyphs: the toolkit leaves a face with none unloaded.
+bool built_whole(ImFontAtlas& atlas, const FontSet& fonts) {
+    return atlas.Build() &&
+           std::all_of(fonts.entries.begin(), fonts.entries.end(),
+                       [](const FontSet::Entry& entry) { return entry.font->IsLoaded(); });
+}
+
+// Whether the face bakes on its own; a bake fails as a whole, so this tells which face failed.
+bool bakes_alone(const FontFace& face) {
+    ImFontAtlas atlas;
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = kBuilderFlags;
+    const FontSet fonts = bake(atlas, 1.0f, &face, nullptr);
+    return built_whole(atlas, fonts);
+}
+
 }  // namespace
 
 const ImWchar* interface_glyph_ranges() {
     return kRanges;
 }
 
+bool reads_interface_glyphs(const FontFace& face) {
+    for (const ImWchar* range = kRanges; range[0] != 0; range += 2) {
+        if (!face.reads_glyphs(range[0], range[1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
-                    const std::optional<std::string>& regular_file,
-                    const std::optional<std::string>& bold_file) {
+                    const std::optional<FontFace>& regular, const std::optional<FontFace>& bold) {
     if (!(pixels_per_point > 0.0f)) {
         pixels_per_point = 1.0f;
     }
-    atlas.Clear();
-    FontSet fonts;
-    fonts.pixels_per_point = pixels_per_point;
-    for (float size : kRegularFontSizes) {
-        ImFont* font = add_face(atlas, regular_file, size * pixels_per_point, pixels_per_point);
-        fonts.entries.push_back({size, false, font, listed(kNameFontSizes, size)});
-        if (size == kDefaultFontSize) {
-            fonts.default_font = font;
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = kBuilderFlags;
+    const FontFace* regular_face =
+        regular && fits_builder(*regular, kRegularFontSizes, pixels_per_point) ? &*regular
+                                                                               : nullptr;
+    const FontFace* bold_face =
+        bold && fits_builder(*bold, kBoldFontSizes, pixels_per_point) ? &*bold : nullptr;
+    FontSet fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
+    if (built_whole(atlas, fonts)) {
+        return fonts;
+    }
+    for (const FontFace** face : {&regular_face, &bold_face}) {
+        if (*face != nullptr && !bakes_alone(**face)) {
+            *face = nullptr;
         }
     }
-    if (bold_file) {
-        for (float size : kBoldFontSizes) {
-            fonts.entries.push_back(
-                {size, true, add_face(atlas, bold_file, size * pixels_per_point, pixels_per_point),
-                 listed(kBoldNameFontSizes, size)});
-        }
+    fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
+    if (built_whole(atlas, fonts)) {
+        return fonts;
     }
+    fonts = bake(atlas, pixels_per_point, nullptr, nullptr);
+    const bool built = built_whole(atlas, fonts);
+    assert(built && "the toolkit's own font always bakes: check the atlas builder's set-up");
+    (void)built;
     return fonts;
 }
 

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include <imgui.h>
+
+#include "gui/glyph_raster.h"
 
 namespace moss {
 
@@ -21,23 +22,29 @@ inline constexpr float kBoldNameFontSizes[] = {13, 14};
 // Latin, Latin Extended-A, Cyrillic, General Punctuation and the symbols the texts use.
 const ImWchar* interface_glyph_ranges();
 
+// Whether every glyph the face maps a character of those ranges to can be read: only such a face
+// is given to the bake, which must not meet a glyph that cannot be read.
+bool reads_interface_glyphs(const FontFace& face);
+
 struct FontSet {
     struct Entry {
         float size = 0.0f;
         bool bold = false;
         ImFont* font = nullptr;
         bool takes_names = false;
+        bool built_in = false;  // the toolkit's own font in place of a face
     };
     std::vector<Entry> entries;
     ImFont* default_font = nullptr;  // regular at kDefaultFontSize
     float pixels_per_point = 1.0f;
 };
 
-// Bakes every size × pixels_per_point into the atlas (which is cleared first). Falls back to the
-// toolkit's own font when no font file is found. The caller rebuilds the atlas texture afterwards.
+// Bakes every size × pixels_per_point of the faces into the atlas (which is cleared first) with
+// FreeType, and builds it. A face that is missing, whose bake fails or that yields none of the
+// interface's characters gives way to the toolkit's own font (regular), or to the regular faces
+// (bold). The caller rebuilds the atlas texture afterwards.
 FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
-                    const std::optional<std::string>& regular_file,
-                    const std::optional<std::string>& bold_file);
+                    const std::optional<FontFace>& regular, const std::optional<FontFace>& bold);
 
 // The face nearest to `size` points (bold falls back to regular when no bold face exists).
 ImFont* font_at(const FontSet& fonts, float size, bool bold = false);

@@ -6,9 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
-#include <span>
 
 #include "gui/font_file_check.h"
 
@@ -58,6 +56,32 @@ bool line_height_fits_em(long line_height, long em) {
 // A glyph box many lines high or wide is no letter of a name: none is drawn.
 constexpr float kMostGlyphLines = 8.0f;
 
+// How the interface's atlas builder loads glyphs: outlines only, light hinting where the face has
+// hints of its own (fonts.cpp).
+constexpr FT_Int32 kBakeLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_AUTOHINT;
+
+// The builder's size: ascent − descent made whole pixels high, the fraction dropped.
+bool request_bake_size(FT_Face face, float pixel_height) {
+    FT_Size_RequestRec size{};
+    size.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    size.height = static_cast<FT_Long>(static_cast<std::uint32_t>(pixel_height)) * 64;
+    return FT_Request_Size(face, &size) == 0;
+}
+
+struct TexelBox {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// The bitmap a loaded outline renders to, measured without rendering it: its box in 26.6 pixels
+// rounded outwards, as the rasteriser rounds it.
+TexelBox rendered_box(const FT_Outline& outline) {
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&outline, &box);
+    return {((std::int64_t{box.xMax} + 63) >> 6) - (std::int64_t{box.xMin} >> 6),
+            ((std::int64_t{box.yMax} + 63) >> 6) - (std::int64_t{box.yMin} >> 6)};
+}
+
 // The glyph's outline in font units; false when it cannot be read.
 bool load_outline(FT_Face face, FT_UInt glyph) {
     return FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ==
@@ -65,31 +89,11 @@ bool load_outline(FT_Face face, FT_UInt glyph) {
            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
-// Each texel the mean of the `kernel` texels up to it, as the atlas builder's filter makes it;
-// the row's last kernel − 1 texels start out empty.
-void box_filter_rows(GlyphBitmap& bitmap, int kernel) {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(bitmap.width));
-    for (int y = 0; y < bitmap.height; ++y) {
-        std::uint8_t* texels = bitmap.alpha.data() +
-                               static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width);
-        std::copy(texels, texels + bitmap.width, row.begin());
-        unsigned total = 0;
-        for (int x = 0; x < bitmap.width; ++x) {
-            total += row[static_cast<std::size_t>(x)];
-            if (x >= kernel) {
-                total -= row[static_cast<std::size_t>(x - kernel)];
-            }
-            texels[x] = static_cast<std::uint8_t>(total / static_cast<unsigned>(kernel));
-        }
-    }
-}
-
 }  // namespace
 
 struct FontFace::Parsed {
     std::string bytes;
     int index = 0;
-    float units_high = 0.0f;  // ascent − descent of the horizontal header, in font units
     std::mutex mutex;
     std::vector<std::unique_ptr<Reader>> idle;  // readers no thread uses now
 
@@ -134,17 +138,20 @@ std::optional<FontFace> FontFace::parse(std::string bytes, int index) {
     }
     const auto* header =
         static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(reader->face, FT_SFNT_HHEA));
-    // The horizontal header scales the glyphs added here; FreeType's own figures scale a bake
-    // through FreeType: neither may be out of proportion.
+    // FreeType's line height scales every glyph, baked or added for names; it comes from the
+    // horizontal header or from the OS/2 table: neither may be out of proportion.
     const FT_Face face = reader->face;
     if (header == nullptr ||
         !line_height_fits_em(header->Ascender - header->Descender, face->units_per_EM) ||
         !line_height_fits_em(face->ascender - face->descender, face->units_per_EM)) {
         return std::nullopt;
     }
-    parsed->units_high = static_cast<float>(header->Ascender - header->Descender);
     parsed->idle.push_back(std::move(reader));
     return FontFace(std::move(parsed));
+}
+
+std::string_view FontFace::bytes() const {
+    return parsed_->bytes;
 }
 
 bool FontFace::has_glyph(char32_t code) const {
@@ -166,79 +173,73 @@ bool FontFace::reads_glyphs(char32_t first, char32_t last) const {
     return true;
 }
 
-std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height, int oversample,
+std::optional<GlyphBitmap> FontFace::rasterize(char32_t code, float pixel_height,
                                                TexelSize largest) const {
     const Parsed::Lease lease = parsed_->lease();
-    if (!lease.reader) {
+    if (!lease.reader || !(pixel_height >= 1.0f)) {
         return std::nullopt;
     }
     FT_Face face = lease.reader->face;
     const FT_UInt glyph = FT_Get_Char_Index(face, code);
-    if (glyph == 0 || !load_outline(face, glyph)) {
+    if (glyph == 0 || !request_bake_size(face, pixel_height) ||
+        FT_Load_Glyph(face, glyph, kBakeLoadFlags) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
         return std::nullopt;
     }
-    oversample = std::clamp(oversample, 1, 8);
-    // The atlas builder's scale: the pixel height over ascent − descent, in floats as it does.
-    const float scale = pixel_height / parsed_->units_high;
-    const float scale_x = scale * static_cast<float>(oversample);
-    FT_Outline& outline = face->glyph->outline;
+    // Measured before anything is rendered or allocated for it.
+    const TexelBox box = rendered_box(face->glyph->outline);
+    const double most = kMostGlyphLines * pixel_height;
+    if (static_cast<double>(box.width) > std::min<double>(largest.width, most) ||
+        static_cast<double>(box.height) > std::min<double>(largest.height, most) ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return std::nullopt;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
     GlyphBitmap out;
-    out.advance = scale * static_cast<float>(face->glyph->metrics.horiAdvance);
-    if (outline.n_points == 0) {
-        return out;  // nothing to draw, as for a space
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.alpha.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int row = 0; row < out.height; ++row) {
+        const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(from, from + out.width,
+                  out.alpha.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
     }
-    FT_BBox units{};
-    FT_Outline_Get_CBox(&outline, &units);
-    const float left = std::floor(static_cast<float>(units.xMin) * scale_x);
-    const float right = std::ceil(static_cast<float>(units.xMax) * scale_x);
-    const float top = std::floor(static_cast<float>(-units.yMax) * scale);
-    const float bottom = std::ceil(static_cast<float>(-units.yMin) * scale);
-    // Measured before anything is allocated for it (and before its edges become integers).
-    const float most = kMostGlyphLines * pixel_height;
-    if (!(right - left + static_cast<float>(oversample - 1) <=
-              std::min(static_cast<float>(largest.width), most * static_cast<float>(oversample)) &&
-          bottom - top <= std::min(static_cast<float>(largest.height), most))) {
-        return std::nullopt;
-    }
-    const int x0 = static_cast<int>(left);
-    const int x1 = static_cast<int>(right);
-    const int y0 = static_cast<int>(top);
-    const int y1 = static_cast<int>(bottom);
-    if (x1 <= x0 || y1 <= y0) {
-        return out;
-    }
-    // The same box as the atlas builder's: the filter widens it by oversample − 1 texels.
-    out.width = x1 - x0 + oversample - 1;
-    out.height = y1 - y0;
-    out.alpha.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-
-    // Into 26.6 texels with the box's bottom left corner at the origin.
-    for (FT_Vector& point : std::span(outline.points, static_cast<std::size_t>(outline.n_points))) {
-        point.x = std::lround((static_cast<double>(point.x) * scale_x - x0) * 64.0);
-        point.y = std::lround((static_cast<double>(point.y) * scale + y1) * 64.0);
-    }
-    FT_Bitmap target{};
-    target.rows = static_cast<unsigned>(out.height);
-    target.width = static_cast<unsigned>(x1 - x0);
-    target.pitch = out.width;
-    target.buffer = out.alpha.data();
-    target.num_grays = 256;
-    target.pixel_mode = FT_PIXEL_MODE_GRAY;
-    if (FT_Outline_Get_Bitmap(lease.reader->library, &outline, &target) != 0) {
-        return std::nullopt;
-    }
-    if (oversample > 1) {
-        box_filter_rows(out, oversample);
-    }
-    const float texel = 1.0f / static_cast<float>(oversample);
-    // The filter moves the glyph right by half its width less a texel.
-    const float shift =
-        -static_cast<float>(oversample - 1) / (2.0f * static_cast<float>(oversample));
-    out.x0 = static_cast<float>(x0) * texel + shift;
-    out.x1 = static_cast<float>(x0 + out.width) * texel + shift;
-    out.y0 = static_cast<float>(y0);
-    out.y1 = static_cast<float>(y0 + out.height);
+    out.x0 = static_cast<float>(slot->bitmap_left);
+    out.y0 = static_cast<float>(-slot->bitmap_top);
+    out.x1 = out.x0 + static_cast<float>(out.width);
+    out.y1 = out.y0 + static_cast<float>(out.height);
+    // Whole pixels, rounded up as the builder rounds them.
+    out.advance = static_cast<float>(((slot->advance.x + 63) & -64) / 64);
     return out;
+}
+
+std::optional<BakedBoxes> FontFace::baked_boxes(char32_t first, char32_t last,
+                                                float pixel_height) const {
+    const Parsed::Lease lease = parsed_->lease();
+    BakedBoxes boxes;
+    if (!lease.reader || !(pixel_height >= 1.0f) ||
+        !request_bake_size(lease.reader->face, pixel_height)) {
+        return boxes;
+    }
+    FT_Face face = lease.reader->face;
+    for (char32_t code = first; code <= last; ++code) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, code);
+        // A glyph that does not load is left out of the bake.
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, kBakeLoadFlags) != 0) {
+            continue;
+        }
+        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+            return std::nullopt;
+        }
+        const TexelBox box = rendered_box(face->glyph->outline);
+        const std::int64_t texels = (box.width + 2) * (box.height + 2);
+        ++boxes.glyphs;
+        boxes.widest = std::max(boxes.widest, box.width + 2);
+        boxes.largest = std::max(boxes.largest, texels);
+        boxes.texels += texels;
+    }
+    return boxes;
 }
 
 }  // namespace moss

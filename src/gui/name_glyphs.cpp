@@ -20,7 +20,6 @@ struct Job {
     const FontFace* face = nullptr;
     float pixels = 0.0f;
     char32_t code = 0;
-    int oversample = 1;
     TexelSize room;  // a larger bitmap could not be placed
     std::optional<GlyphBitmap> bitmap;
 };
@@ -33,7 +32,7 @@ void rasterize_all(std::vector<Job>& jobs) {
     const auto run = [&jobs, threads](std::size_t part) {
         for (std::size_t i = part; i < jobs.size(); i += threads) {
             Job& job = jobs[i];
-            job.bitmap = job.face->rasterize(job.code, job.pixels, job.oversample, job.room);
+            job.bitmap = job.face->rasterize(job.code, job.pixels, job.room);
         }
     };
     std::vector<std::thread> helpers;
@@ -66,17 +65,17 @@ std::optional<FontFace> read_face(const FontFileFace& file) {
     return FontFace::parse(std::move(*bytes), file.index);
 }
 
-// The toolkit bakes the interface's ranges itself: they are read through the checking parser
-// first, so that the bake never meets a glyph that cannot be read.
+}  // namespace
+
 std::optional<FontFace> read_interface_face(const std::optional<std::string>& file) {
     std::optional<FontFace> face = file ? read_face({*file, 0}) : std::nullopt;
-    for (const ImWchar* range = interface_glyph_ranges(); face && range[0] != 0; range += 2) {
-        if (!face->reads_glyphs(range[0], range[1])) {
-            face.reset();
-        }
+    if (face && !reads_interface_glyphs(*face)) {
+        face.reset();
     }
     return face;
 }
+
+namespace {
 
 // Codes rasterised and placed together: enough to keep every processor busy, few enough that
 // little is rasterised past the point where the texture is full.
@@ -95,16 +94,8 @@ void merge(TextureChange& into, const TextureChange& change) {
 
 GlyphSources system_glyph_sources(std::shared_ptr<const FontLookup> lookup) {
     GlyphSources sources;
-    const std::optional<std::string> regular_file = lookup->sans_font(false);
-    const std::optional<std::string> bold_file = lookup->sans_font(true);
-    sources.regular = read_interface_face(regular_file);
-    if (sources.regular) {
-        sources.regular_file = regular_file;
-    }
-    sources.bold = read_interface_face(bold_file);
-    if (sources.bold) {
-        sources.bold_file = bold_file;
-    }
+    sources.regular = read_interface_face(lookup->sans_font(false));
+    sources.bold = read_interface_face(lookup->sans_font(true));
     sources.find_fonts = [lookup](std::span<const char32_t> chars) {
         return lookup->covering(chars);
     };
@@ -245,22 +236,18 @@ TextureChange NameGlyphs::place_batch(ImFontAtlas& atlas, const FontSet& fonts,
         for (const FontSet::Entry& entry : fonts.entries) {
             const int number = entry.bold ? choice.bold_face : choice.regular_face;
             const FontFace* source = face(number);
-            if (!entry.takes_names || entry.font == nullptr || source == nullptr) {
+            // The toolkit's own font stands in for a face: glyphs of other faces would not match.
+            if (!entry.takes_names || entry.built_in || entry.font == nullptr ||
+                source == nullptr) {
                 continue;
             }
-            // The interface's face keeps its own sampling; the others need no more than one
-            // texel a pixel, which halves the room thousands of CJK glyphs take.
-            const int oversample = number < kFirstFallback && entry.font->ConfigData != nullptr
-                                       ? entry.font->ConfigData->OversampleH
-                                       : 1;
             const float pixels = entry.font->FontSize;
             std::size_t job = first_job;
-            while (job < jobs.size() && !(jobs[job].face == source && jobs[job].pixels == pixels &&
-                                          jobs[job].oversample == oversample)) {
+            while (job < jobs.size() && !(jobs[job].face == source && jobs[job].pixels == pixels)) {
                 ++job;
             }
             if (job == jobs.size()) {
-                jobs.push_back({source, pixels, code, oversample, room, {}});
+                jobs.push_back({source, pixels, code, room, {}});
             }
             uses.emplace_back(entry.font, job);
         }

@@ -24,18 +24,18 @@ namespace moss {
 struct GlyphSources {
     std::optional<FontFace> regular;
     std::optional<FontFace> bold;
-    // The files of those faces, for the toolkit to bake the interface's ranges from.
-    std::optional<std::string> regular_file;
-    std::optional<std::string> bold_file;
     // Faces that cover characters, best first (fontconfig in the window).
     std::function<std::vector<CoveringFont>(std::span<const char32_t>)> find_fonts;
     // Reads a face found that way; none when it cannot be read.
     std::function<std::optional<FontFace>(const FontFileFace&)> load_face;
 };
 
+// The interface's face in `file`: none when the file is missing or its structure or glyphs in the
+// interface's ranges cannot be read whole. The bake and the names' glyphs read only these bytes.
+std::optional<FontFace> read_interface_face(const std::optional<std::string>& file);
+
 // The interface's faces from the files fontconfig finds for them, with its faces as fallbacks. A
-// file whose structure or glyphs in the interface's ranges cannot be read whole is left out: the
-// toolkit's own font is baked in its place.
+// file left out by `read_interface_face` gets the toolkit's own font baked in its place.
 GlyphSources system_glyph_sources(std::shared_ptr<const FontLookup> lookup);
 
 enum class GlyphOrigin : std::uint8_t { Interface, Fallback, None };

@@ -49,14 +49,15 @@ WindowDescription describe_window(const WindowState& stored) {
     return window;
 }
 
-struct FontFiles {
-    std::optional<std::string> regular;
-    std::optional<std::string> bold;
+// The interface's faces as read once at start: every bake reads these bytes.
+struct InterfaceFaces {
+    std::optional<FontFace> regular;
+    std::optional<FontFace> bold;
 };
 
-FontSet bake_fonts(const FontFiles& files, float pixels_per_point) {
+FontSet bake_fonts(const InterfaceFaces& faces, float pixels_per_point) {
     ImGuiIO& io = ImGui::GetIO();
-    FontSet fonts = build_fonts(*io.Fonts, pixels_per_point, files.regular, files.bold);
+    FontSet fonts = build_fonts(*io.Fonts, pixels_per_point, faces.regular, faces.bold);
     io.FontDefault = fonts.default_font;
     return fonts;
 }
@@ -72,8 +73,8 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     std::unique_ptr<GlfwShell> shell = std::move(*shell_result);
 
     GlyphSources glyph_sources = system_glyph_sources(std::make_shared<const FontLookup>());
-    const FontFiles font_files{glyph_sources.regular_file, glyph_sources.bold_file};
-    FontSet fonts = bake_fonts(font_files, shell->pixels_per_point());
+    const InterfaceFaces faces{glyph_sources.regular, glyph_sources.bold};
+    FontSet fonts = bake_fonts(faces, shell->pixels_per_point());
     NameGlyphs name_glyphs(std::move(glyph_sources), shell->max_texture_side());
     const SendTexture send_texture = [&shell](const TextureChange& change) {
         return shell->update_font_texture(change);
@@ -101,7 +102,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         }
         const float pixels_per_point = shell->pixels_per_point();
         if (pixels_per_point != fonts.pixels_per_point) {
-            fonts = bake_fonts(font_files, pixels_per_point);
+            fonts = bake_fonts(faces, pixels_per_point);
             name_glyphs.restore(*ImGui::GetIO().Fonts, fonts);
             texture_refused =
                 !name_glyphs.send_bake(*ImGui::GetIO().Fonts, send_texture) || texture_refused;

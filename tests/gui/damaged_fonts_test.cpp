@@ -50,7 +50,7 @@ TEST(DamagedFontFiles, AreRefusedWhole) {
         const std::string intact = testing::read_text(*installed.file);
         const std::optional<FontFace> face = FontFace::parse(intact);
         ASSERT_TRUE(face.has_value()) << installed.name;
-        const std::optional<GlyphBitmap> glyph = face->rasterize(installed.code, 14.0f, 2);
+        const std::optional<GlyphBitmap> glyph = face->rasterize(installed.code, 14.0f);
         ASSERT_TRUE(glyph.has_value()) << installed.name;
         EXPECT_GT(glyph->width * glyph->height, 0);
 
@@ -59,6 +59,21 @@ TEST(DamagedFontFiles, AreRefusedWhole) {
                 << installed.name << ", " << testing::damage_name(damage);
         }
     }
+}
+
+// A lookup that sees only what the fontconfig set-up in `conf` offers.
+std::shared_ptr<const FontLookup> private_lookup(const fs::path& conf) {
+    const char* before = ::getenv("FONTCONFIG_FILE");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    auto lookup = std::make_shared<const FontLookup>();
+    if (saved) {
+        ::setenv("FONTCONFIG_FILE", saved->c_str(), 1);
+    } else {
+        ::unsetenv("FONTCONFIG_FILE");
+    }
+    return lookup;
 }
 
 // The system's faces replaced by a private fontconfig set-up: DejaVu Sans and the CJK face copied
@@ -76,14 +91,7 @@ class PrivateFonts : public ::testing::Test {
         fs::copy_file(*dejavu, dir_ / "fonts" / "DejaVuSans.ttf");
         fs::copy_file(*cjk, dir_ / "fonts" / "cjk.ttf");
         testing::write_private_fontconfig(dir_ / "fonts.conf", dir_ / "fonts", dir_ / "cache");
-        const char* before = ::getenv("FONTCONFIG_FILE");
-        ::setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
-        lookup_ = std::make_shared<const FontLookup>();
-        if (before != nullptr) {
-            ::setenv("FONTCONFIG_FILE", before, 1);
-        } else {
-            ::unsetenv("FONTCONFIG_FILE");
-        }
+        lookup_ = private_lookup(dir_ / "fonts.conf");
         ASSERT_EQ(lookup_->sans_font(false), (dir_ / "fonts" / "DejaVuSans.ttf").string());
     }
 
@@ -103,10 +111,10 @@ TEST_F(PrivateFonts, ADamagedFallbackFaceLeavesItsCharactersAsReplacements) {
                       fs::copy_options::overwrite_existing);
         damage("cjk.ttf", how);
         GlyphSources sources = system_glyph_sources(lookup_);
-        ASSERT_TRUE(sources.regular_file.has_value());
+        ASSERT_TRUE(sources.regular.has_value());
         ImFontAtlas atlas;
-        const FontSet fonts = build_fonts(atlas, 1.0f, sources.regular_file, sources.bold_file);
-        ASSERT_TRUE(atlas.Build());
+        const FontSet fonts = build_fonts(atlas, 1.0f, sources.regular, sources.bold);
+        ASSERT_TRUE(atlas.IsBuilt());
         NameGlyphs glyphs(std::move(sources));
 
         // Asked for over several frames: the face is refused once and not read again.
@@ -130,18 +138,130 @@ TEST_F(PrivateFonts, ADamagedInterfaceFaceGivesWayToTheToolkitsFont) {
         damage("DejaVuSans.ttf", how);
         GlyphSources sources = system_glyph_sources(lookup_);
         EXPECT_FALSE(sources.regular.has_value());
-        EXPECT_FALSE(sources.regular_file.has_value());
 
         // Baked without a file: the toolkit's own font, and no name takes glyphs beyond it.
         ImFontAtlas atlas;
-        const FontSet fonts = build_fonts(atlas, 1.0f, sources.regular_file, sources.bold_file);
-        ASSERT_TRUE(atlas.Build());
+        const FontSet fonts = build_fonts(atlas, 1.0f, sources.regular, sources.bold);
+        ASSERT_TRUE(atlas.IsBuilt());
         ASSERT_NE(fonts.default_font, nullptr);
         EXPECT_TRUE(std::string_view(fonts.default_font->GetDebugName()).starts_with("ProggyClean"))
             << fonts.default_font->GetDebugName();
         NameGlyphs glyphs(std::move(sources));
         EXPECT_FALSE(glyphs.add(atlas, fonts, std::vector<char32_t>{U'日'}).any());
         EXPECT_EQ(fonts.default_font->FindGlyphNoFallback(0x65E5), nullptr);
+    }
+}
+
+// One frame that draws a line in each face, as the window's first frame does.
+void draw_a_frame(ImFontAtlas& atlas, const FontSet& fonts) {
+    ImGuiContext* context = ImGui::CreateContext(&atlas);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(400, 300);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontDefault = fonts.default_font;
+    ImGui::NewFrame();
+    for (const FontSet::Entry& entry : fonts.entries) {
+        ImGui::PushFont(entry.font);
+        ImGui::TextUnformatted("Aa \xC3\x80 \xD0\x96 \xE2\x80\xA6 \xCE\xA9 \xE6\x97\xA5");
+        ImGui::PopFont();
+    }
+    ImGui::Render();
+    ImGui::DestroyContext(context);
+}
+
+// Faces offered as the only ones on the system, whose structure and the parts FreeType reads hold
+// together but that a trusting reader follows out of the file or round in a circle: each is baked
+// or gives way to the toolkit's own font, and the first frame is drawn.
+TEST(HostileInterfaceFaces, AreBakedSafelyOrGiveWayToTheToolkitsFont) {
+    const auto dejavu = testing::dejavu_sans_file();
+    if (!dejavu) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    const std::string intact = testing::read_text(*dejavu);
+    using testing::HostileFace;
+    struct Case {
+        HostileFace face;
+        bool baked;  // false: the toolkit's own font in its place
+    };
+    const Case cases[] = {
+        {HostileFace::LastCmapRecordPastEnd, true},
+        {HostileFace::SelfComponentBehindSecondCmap, true},
+        {HostileFace::CffFontArrayWithoutRegistry, true},
+        {HostileFace::CmapOf65535RecordsAtEnd, true},
+        {HostileFace::NoInterfaceCharacter, false},
+        {HostileFace::GlyphsAHundredLinesHigh, false},
+        {HostileFace::SizeProgramOfAnUnknownInstruction, false},
+        {HostileFace::GlyphWiderThanABakeTexture, false},
+        {HostileFace::GlyphsSevenLinesHigh, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::hostile_face_name(c.face));
+        testing::TempDir dir;
+        const fs::path file =
+            dir / "fonts" / (std::string("face") + testing::hostile_face_extension(c.face));
+        testing::write_text(file, testing::hostile_face(intact, c.face));
+        testing::write_private_fontconfig(dir / "fonts.conf", dir / "fonts", dir / "cache");
+        const std::shared_ptr<const FontLookup> lookup = private_lookup(dir / "fonts.conf");
+        ASSERT_EQ(lookup->sans_font(false), file.string());
+
+        // Each passes the check: the bake itself meets it.
+        GlyphSources sources = system_glyph_sources(lookup);
+        EXPECT_TRUE(sources.regular.has_value());
+        ImFontAtlas atlas;
+        const FontSet fonts = build_fonts(atlas, 1.0f, sources.regular, sources.bold);
+        ASSERT_TRUE(atlas.IsBuilt());
+        for (const FontSet::Entry& entry : fonts.entries) {
+            EXPECT_TRUE(entry.font->IsLoaded()) << entry.size << (entry.bold ? " bold" : "");
+        }
+        ASSERT_NE(fonts.default_font, nullptr);
+        EXPECT_EQ(std::string_view(fonts.default_font->GetDebugName()).starts_with("ProggyClean"),
+                  !c.baked)
+            << fonts.default_font->GetDebugName();
+        NameGlyphs glyphs(std::move(sources));
+        glyphs.add(atlas, fonts, std::vector<char32_t>{U'Ω', U'日', U'ж'});
+        draw_a_frame(atlas, fonts);
+    }
+}
+
+// One face that gives way leaves the other: the toolkit's font stands in for a regular face, and
+// bold text takes the regular faces when the bold one has none of the interface's characters.
+TEST(HostileInterfaceFaces, OnlyTheFaceThatYieldsNoGlyphGivesWay) {
+    const auto dejavu = testing::dejavu_sans_file();
+    if (!dejavu) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    const std::optional<FontFace> sound = FontFace::parse(testing::read_text(*dejavu));
+    const std::optional<FontFace> empty = FontFace::parse(testing::hostile_face(
+        testing::read_text(*dejavu), testing::HostileFace::NoInterfaceCharacter));
+    ASSERT_TRUE(sound && empty);
+    struct Case {
+        const char* name;
+        const std::optional<FontFace>& regular;
+        const std::optional<FontFace>& bold;
+        bool regular_built_in;
+        bool bold_sizes;
+    };
+    const Case cases[] = {
+        {"empty bold", sound, empty, false, false},
+        {"empty regular", empty, sound, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImFontAtlas atlas;
+        const FontSet fonts = build_fonts(atlas, 1.0f, c.regular, c.bold);
+        ASSERT_TRUE(atlas.IsBuilt());
+        bool bold_sizes = false;
+        for (const FontSet::Entry& entry : fonts.entries) {
+            EXPECT_TRUE(entry.font->IsLoaded());
+            EXPECT_EQ(entry.built_in, !entry.bold && c.regular_built_in);
+            bold_sizes = bold_sizes || entry.bold;
+        }
+        EXPECT_EQ(bold_sizes, c.bold_sizes);
+        // Cyrillic from DejaVu Sans; the toolkit's font has none.
+        EXPECT_EQ(font_at(fonts, 14.0f)->FindGlyphNoFallback(0x0416) != nullptr,
+                  !c.regular_built_in);
+        EXPECT_NE(font_at(fonts, 14.0f, true)->FindGlyphNoFallback('A'), nullptr);
     }
 }
 

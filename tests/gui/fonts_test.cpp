@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "gui/emoji_text.h"
+#include "gui/name_glyphs.h"
 #include "platform/gui/font_lookup.h"
 
 namespace moss {
 namespace {
+
+std::optional<FontFace> system_face(bool bold) {
+    return read_interface_face(FontLookup().sans_font(bold));
+}
 
 TEST(FontLookup, FindsRegularAndBoldSans) {
     const auto regular = FontLookup().sans_font(false);
@@ -19,9 +24,8 @@ TEST(FontLookup, FindsRegularAndBoldSans) {
 
 TEST(Fonts, BakedFacesCoverTheInterfaceCharacters) {
     ImFontAtlas atlas;
-    const FontSet fonts =
-        build_fonts(atlas, 1.0f, FontLookup().sans_font(false), FontLookup().sans_font(true));
-    ASSERT_TRUE(atlas.Build());
+    const FontSet fonts = build_fonts(atlas, 1.0f, system_face(false), system_face(true));
+    ASSERT_TRUE(atlas.IsBuilt());
     ASSERT_NE(fonts.default_font, nullptr);
     EXPECT_FLOAT_EQ(fonts.default_font->FontSize, kDefaultFontSize);
     const ImWchar wanted[] = {'A',    0x0105, 0x0416, 0x044F, 0x2026, 0x2014, 0x2212,
@@ -33,9 +37,8 @@ TEST(Fonts, BakedFacesCoverTheInterfaceCharacters) {
 
 TEST(Fonts, NearestSizeAndDensity) {
     ImFontAtlas atlas;
-    const FontSet fonts =
-        build_fonts(atlas, 2.0f, FontLookup().sans_font(false), FontLookup().sans_font(true));
-    ASSERT_TRUE(atlas.Build());
+    const FontSet fonts = build_fonts(atlas, 2.0f, system_face(false), system_face(true));
+    ASSERT_TRUE(atlas.IsBuilt());
     ImFont* thirteen = font_at(fonts, 13.0f);
     EXPECT_FLOAT_EQ(thirteen->FontSize, 26.0f);  // baked at the screen's density
     EXPECT_FLOAT_EQ(thirteen->Scale, 0.5f);
@@ -50,7 +53,7 @@ TEST(Fonts, MissingFilesFallBackToTheBuiltInFont) {
     ImFontAtlas atlas;
     const FontSet fonts = build_fonts(atlas, 1.0f, std::nullopt, std::nullopt);
     ASSERT_NE(fonts.default_font, nullptr);
-    EXPECT_TRUE(atlas.Build());
+    EXPECT_TRUE(atlas.IsBuilt());
     EXPECT_EQ(font_at(fonts, 12.0f, true), font_at(fonts, 12.0f));
 }
 

@@ -60,7 +60,7 @@ TEST(FaceProportions, ALineOutOfAllProportionToTheEmIsRefused) {
         EXPECT_EQ(face.has_value(), c.used) << c.ascender << ", " << c.descender;
         if (face) {
             // A glyph of a sound face stays within a few lines of the size asked for.
-            const std::optional<GlyphBitmap> glyph = face->rasterize(U'Ж', 14.0f, 2);
+            const std::optional<GlyphBitmap> glyph = face->rasterize(U'Ж', 14.0f);
             ASSERT_TRUE(glyph.has_value());
             EXPECT_LE(glyph->height, 4 * 14);
         }
@@ -78,15 +78,15 @@ TEST(GlyphBounds, AGlyphManyLinesWideIsNotDrawn) {
     const std::optional<FontFace> face = FontFace::parse(bytes);
     ASSERT_TRUE(face.has_value());
     for (const float pixels : {10.0f, 14.0f, 56.0f}) {
-        EXPECT_FALSE(face->rasterize(U'Ω', pixels, 2).has_value()) << pixels;
-        EXPECT_TRUE(face->rasterize(U'A', pixels, 2).has_value()) << pixels;
+        EXPECT_FALSE(face->rasterize(U'Ω', pixels).has_value()) << pixels;
+        EXPECT_TRUE(face->rasterize(U'A', pixels).has_value()) << pixels;
     }
     // Two lines apart it is a glyph like others.
     const std::string near = testing::with_glyph_drawn_twice(*intact, glyph_of(*intact, U'Ω'),
                                                              glyph_of(*intact, U'A'), 4000);
-    const std::optional<GlyphBitmap> wide = FontFace::parse(near)->rasterize(U'Ω', 14.0f, 2);
+    const std::optional<GlyphBitmap> wide = FontFace::parse(near)->rasterize(U'Ω', 14.0f);
     ASSERT_TRUE(wide.has_value());
-    EXPECT_GT(wide->width, 2 * 2 * 14);
+    EXPECT_GT(wide->width, 2 * 14);
 }
 
 TEST(GlyphBounds, AGlyphLargerThanTheRoomLeftIsNotDrawn) {
@@ -96,7 +96,7 @@ TEST(GlyphBounds, AGlyphLargerThanTheRoomLeftIsNotDrawn) {
     }
     const std::optional<FontFace> face = FontFace::parse(*intact);
     ASSERT_TRUE(face.has_value());
-    const std::optional<GlyphBitmap> whole = face->rasterize(U'W', 64.0f, 2);
+    const std::optional<GlyphBitmap> whole = face->rasterize(U'W', 64.0f);
     ASSERT_TRUE(whole.has_value());
     const int w = whole->width;
     const int h = whole->height;
@@ -111,14 +111,14 @@ TEST(GlyphBounds, AGlyphLargerThanTheRoomLeftIsNotDrawn) {
         {{0, 0}, false},
     };
     for (const Case& c : cases) {
-        const std::optional<GlyphBitmap> glyph = face->rasterize(U'W', 64.0f, 2, c.room);
+        const std::optional<GlyphBitmap> glyph = face->rasterize(U'W', 64.0f, c.room);
         EXPECT_EQ(glyph.has_value(), c.drawn) << c.room.width << " × " << c.room.height;
         if (glyph) {
             EXPECT_EQ(glyph->alpha, whole->alpha);
         }
     }
     // A glyph with nothing to draw takes no room.
-    const std::optional<GlyphBitmap> space = face->rasterize(U' ', 64.0f, 2, {0, 0});
+    const std::optional<GlyphBitmap> space = face->rasterize(U' ', 64.0f, {0, 0});
     ASSERT_TRUE(space.has_value());
     EXPECT_GT(space->advance, 0.0f);
 }

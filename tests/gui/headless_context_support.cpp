@@ -1,5 +1,7 @@
 #include "gui/headless_context_support.h"
 
+#include "gui/name_glyphs.h"
+
 namespace moss::testing {
 
 FontSet start_headless_context(ImVec2 display, const std::optional<std::string>& regular,
@@ -7,7 +9,8 @@ FontSet start_headless_context(ImVec2 display, const std::optional<std::string>&
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the implicit debug window would leave imgui.ini behind
-    FontSet fonts = build_fonts(*io.Fonts, 1.0f, regular, bold);
+    FontSet fonts =
+        build_fonts(*io.Fonts, 1.0f, read_interface_face(regular), read_interface_face(bold));
     unsigned char* pixels = nullptr;
     int w = 0;
     int h = 0;

@@ -25,12 +25,13 @@ class NameGlyphsTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(regular_ && bold_);
         fonts_ = build_fonts(atlas_, 1.0f, regular_, bold_);
-        ASSERT_TRUE(atlas_.Build());
+        ASSERT_TRUE(atlas_.IsBuilt());
     }
 
     std::shared_ptr<const FontLookup> lookup_ = std::make_shared<const FontLookup>();
-    std::optional<std::string> regular_ = lookup_->sans_font(false);
-    std::optional<std::string> bold_ = lookup_->sans_font(true);
+    std::optional<std::string> regular_file_ = lookup_->sans_font(false);
+    std::optional<FontFace> regular_ = read_interface_face(regular_file_);
+    std::optional<FontFace> bold_ = read_interface_face(lookup_->sans_font(true));
     ImFontAtlas atlas_;
     FontSet fonts_;
     NameGlyphs glyphs_{system_glyph_sources(lookup_)};
@@ -60,8 +61,7 @@ std::vector<std::uint8_t> texels(const ImFontAtlas& atlas, const ImFontGlyph& gl
     return out;
 }
 
-// The same box on the same baseline, the same advance, and the same shape: the rasterisers differ
-// where the builder's draws a curve as short straight lines, up to a third of a texel inside it.
+// The same box on the same baseline, the same advance, and the same texels.
 void expect_same_glyph(const ImFontAtlas& ours_atlas, const ImFontGlyph& ours,
                        const ImFontAtlas& reference_atlas, const ImFontGlyph& reference) {
     EXPECT_FLOAT_EQ(ours.X0, reference.X0);
@@ -69,20 +69,7 @@ void expect_same_glyph(const ImFontAtlas& ours_atlas, const ImFontGlyph& ours,
     EXPECT_FLOAT_EQ(ours.X1, reference.X1);
     EXPECT_FLOAT_EQ(ours.Y1, reference.Y1);
     EXPECT_FLOAT_EQ(ours.AdvanceX, reference.AdvanceX);
-    const std::vector<std::uint8_t> a = texels(ours_atlas, ours);
-    const std::vector<std::uint8_t> b = texels(reference_atlas, reference);
-    ASSERT_EQ(a.size(), b.size());
-    double ink_a = 0.0;
-    double ink_b = 0.0;
-    double apart = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ink_a += a[i];
-        ink_b += b[i];
-        apart += std::abs(a[i] - b[i]);
-    }
-    // A glyph one texel off differs by well over half its ink.
-    EXPECT_NEAR(ink_a / ink_b, 1.0, 0.1);
-    EXPECT_LT(apart / ink_b, 0.25) << "texels differ by " << apart / ink_b << " of the ink";
+    EXPECT_EQ(texels(ours_atlas, ours), texels(reference_atlas, reference));
 }
 
 TEST_F(NameGlyphsTest, EachCharacterComesFromTheFirstFaceThatHasIt) {
@@ -133,38 +120,46 @@ TEST_F(NameGlyphsTest, EachCharacterComesFromTheFirstFaceThatHasIt) {
 TEST_F(NameGlyphsTest, AddedGlyphsMatchWhatTheAtlasBuilderBakes) {
     const std::vector<CoveringFont> cjk = lookup_->covering(std::vector<char32_t>{U'日'});
     ASSERT_FALSE(cjk.empty());
-    // The toolkit's own bake of the same faces: the interface's face with Ω in its ranges and the
-    // CJK face merged into it with one texel a pixel.
-    ImFontAtlas reference;
-    static const ImWchar kLatinAndOmega[] = {0x20, 0x7E, 0x03A9, 0x03A9, 0};
-    static const ImWchar kSun[] = {0x65E5, 0x65E5, 0};
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 1;
-    config.PixelSnapH = true;
-    ImFont* expected =
-        reference.AddFontFromFileTTF(regular_->c_str(), 13.0f, &config, kLatinAndOmega);
-    config.MergeMode = true;
-    config.OversampleH = 1;
-    reference.AddFontFromFileTTF(cjk.front().face.path.c_str(), 13.0f, &config, kSun);
-    ASSERT_TRUE(reference.Build());
+    // At 1.5 pixels a point the faces are 19.5 pixels high, which the builder bakes at 19.
+    for (const float density : {1.0f, 1.5f}) {
+        SCOPED_TRACE(density);
+        fonts_ = build_fonts(atlas_, density, regular_, bold_);
+        NameGlyphs glyphs(system_glyph_sources(lookup_));
+        // The builder's own bake of the same faces, set up as the window's atlas: the interface's
+        // face with Ω in its ranges and the CJK face merged into it.
+        ImFontAtlas reference;
+        reference.FontBuilderIO = atlas_.FontBuilderIO;
+        reference.FontBuilderFlags = atlas_.FontBuilderFlags;
+        ASSERT_NE(reference.FontBuilderIO, nullptr);
+        static const ImWchar kLatinAndOmega[] = {0x20, 0x7E, 0x03A9, 0x03A9, 0};
+        static const ImWchar kSun[] = {0x65E5, 0x65E5, 0};
+        ImFontConfig config;
+        config.PixelSnapH = true;
+        ImFont* expected = reference.AddFontFromFileTTF(regular_file_->c_str(), 13.0f * density,
+                                                        &config, kLatinAndOmega);
+        config.MergeMode = true;
+        reference.AddFontFromFileTTF(cjk.front().face.path.c_str(), 13.0f * density, &config, kSun);
+        ASSERT_TRUE(reference.Build());
 
-    const std::vector<char32_t> chars = {U'Ω', U'日'};
-    glyphs_.add(atlas_, fonts_, chars);
-    ImFont* ours = font_at(fonts_, 13.0f);
-    for (const char32_t code : chars) {
-        const ImFontGlyph* added = ours->FindGlyphNoFallback(static_cast<ImWchar>(code));
-        const ImFontGlyph* built = expected->FindGlyphNoFallback(static_cast<ImWchar>(code));
-        ASSERT_NE(added, nullptr);
-        ASSERT_NE(built, nullptr);
-        expect_same_glyph(atlas_, *added, reference, *built);
+        const std::vector<char32_t> chars = {U'Ω', U'日'};
+        glyphs.add(atlas_, fonts_, chars);
+        ImFont* ours = font_at(fonts_, 13.0f);
+        for (const char32_t code : chars) {
+            const ImFontGlyph* added = ours->FindGlyphNoFallback(static_cast<ImWchar>(code));
+            const ImFontGlyph* built = expected->FindGlyphNoFallback(static_cast<ImWchar>(code));
+            ASSERT_NE(added, nullptr);
+            ASSERT_NE(built, nullptr);
+            expect_same_glyph(atlas_, *added, reference, *built);
+        }
+        // The baked "A" and the added "Ω" stand on one baseline: the same bottom edge.
+        EXPECT_FLOAT_EQ(ours->FindGlyphNoFallback('A')->Y1, ours->FindGlyphNoFallback(0x03A9)->Y1);
+        // No bold CJK face: the bold text of that size shows the same texels.
+        const ImFontGlyph* regular = ours->FindGlyphNoFallback(0x65E5);
+        const ImFontGlyph* bold = font_at(fonts_, 13.0f, true)->FindGlyphNoFallback(0x65E5);
+        ASSERT_NE(bold, nullptr);
+        EXPECT_EQ(std::make_pair(bold->U0, bold->V0), std::make_pair(regular->U0, regular->V0));
+        EXPECT_EQ(std::make_pair(bold->U1, bold->V1), std::make_pair(regular->U1, regular->V1));
     }
-    // No bold CJK face: the bold text of that size shows the same texels.
-    const ImFontGlyph* regular = ours->FindGlyphNoFallback(0x65E5);
-    const ImFontGlyph* bold = font_at(fonts_, 13.0f, true)->FindGlyphNoFallback(0x65E5);
-    ASSERT_NE(bold, nullptr);
-    EXPECT_EQ(std::make_pair(bold->U0, bold->V0), std::make_pair(regular->U0, regular->V0));
-    EXPECT_EQ(std::make_pair(bold->U1, bold->V1), std::make_pair(regular->U1, regular->V1));
 }
 
 TEST_F(NameGlyphsTest, FontconfigIsAskedOnlyForCharactersNoFaceReadSoFarHas) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/fonts.h"
+#include "gui/name_glyphs.h"
 #include "platform/gui/font_lookup.h"
 #include "platform/gui/keep_libraries.h"
 #include "screen/virtual_display_support.h"
@@ -57,8 +58,8 @@ class OffscreenDrawing : public ::testing::Test {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        fonts_ = build_fonts(*io.Fonts, 1.0f, FontLookup().sans_font(false),
-                             FontLookup().sans_font(true));
+        fonts_ = build_fonts(*io.Fonts, 1.0f, read_interface_face(FontLookup().sans_font(false)),
+                             read_interface_face(FontLookup().sans_font(true)));
         io.FontDefault = fonts_.default_font;
         ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330 core"));
         io.DisplaySize = ImVec2(kWidth, kHeight);

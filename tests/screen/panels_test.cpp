@@ -252,13 +252,14 @@ TEST_F(PanelsOnScreen, SmallestWindowWithBothFiltersKeepsTheControlsInside) {
         EXPECT_GE(accent[0].first, 8);
         EXPECT_LT(accent[0].second, danger[0].first);
         EXPECT_LT(danger[0].second, accent[1].first);
-        // Each chip keeps at least its sign, "…" and "×": white text inside its fill.
+        // Each chip keeps at least its sign, "…" and "×": white text inside its fill. Strokes a
+        // pixel wide fall between pixels and blend with the fill, which is nowhere near white.
         for (const auto& chip : {accent[0], danger[0]}) {
             EXPECT_GE(chip.second - chip.first, 45);
             int white = 0;
             for (int y = kHeaderMiddle - 6; y <= kHeaderMiddle + 6; ++y) {
                 for (int x = chip.first; x <= chip.second; ++x) {
-                    white += colors_near(shown->at(x, y), 0xFFFFFF, 40) ? 1 : 0;
+                    white += colors_near(shown->at(x, y), 0xFFFFFF, 96) ? 1 : 0;
                 }
             }
             EXPECT_GT(white, 10);

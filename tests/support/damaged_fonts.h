@@ -1,10 +1,11 @@
-// Damaged copies of installed font files, and a private fontconfig set-up that offers only the
-// files of one folder, for tests of how damaged faces are refused.
+// Damaged copies of installed font files, small faces made whole, and a private fontconfig set-up
+// that offers only the files of one folder, for tests of how damaged faces are refused.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace moss::testing {
 
@@ -37,6 +38,42 @@ const char* damage_name(FontDamage damage);
 // The bytes of a TrueType file (long glyph places) with the damage done to them.
 std::string damaged_font(std::string bytes, FontDamage damage);
 
+// Faces whose table directory, glyph places and the parts FreeType reads hold together, but with
+// something a reader that trusts the file follows out of its bytes or round in a circle.
+enum class HostileFace {
+    // The offset of the last character map record is 0x7FFFFF00.
+    LastCmapRecordPastEnd,
+    // A (0,4) format 12 map takes À to the glyph of "A", a later (3,1) format 4 map to the glyph
+    // of "À", whose first component is that glyph itself.
+    SelfComponentBehindSecondCmap,
+    // An OpenType face of CFF outlines whose top dictionary names a font dictionary array and a
+    // selector far past the file's end, but no registry (so it is no CID face).
+    CffFontArrayWithoutRegistry,
+    // The character map claims 65,535 records and is the file's last table.
+    CmapOf65535RecordsAtEnd,
+    // The only character mapped is U+4E00: none of the interface's.
+    NoInterfaceCharacter,
+    // 16 units to the em and to the line, the glyphs still some 2,000 units high.
+    GlyphsAHundredLinesHigh,
+    // The program run at each size starts with an instruction that does not exist: no glyph
+    // loads hinted, every one loads as an outline.
+    SizeProgramOfAnUnknownInstruction,
+    // A face of "A", "a", "x" and "ж", the last drawn as two "x" 30,000 units apart, with a line
+    // of 1,200 units: at 28 pixels some 700 pixels wide but only 20 high.
+    GlyphWiderThanABakeTexture,
+    // 300 units to the em and to the line: each glyph up to seven lines high, within what one
+    // glyph may take, but hundreds of MiB of texture together.
+    GlyphsSevenLinesHigh,
+};
+
+const char* hostile_face_name(HostileFace face);
+
+// The face's bytes, made from DejaVu Sans' `dejavu` (the CFF face is made whole: none is
+// installed).
+std::string hostile_face(const std::string& dejavu, HostileFace face);
+// The file name extension the face's kind takes (".ttf" or ".otf").
+const char* hostile_face_extension(HostileFace face);
+
 // The horizontal header's ascender and descender (font units) set to these.
 std::string with_line(std::string bytes, int ascender, int descender);
 
@@ -45,6 +82,17 @@ std::string with_line(std::string bytes, int ascender, int descender);
 // 26 bytes).
 std::string with_glyph_drawn_twice(std::string bytes, unsigned glyph, unsigned component,
                                    int offset);
+
+// A TrueType face of the glyphs of `chars` in `bytes` alone (their components kept, the others
+// dropped), with its hinting programs and OS/2 metrics, mapped by (0,3) and (3,1) format 4
+// character maps: a few KiB. `bytes` is a TrueType file of long glyph places with a (3,1) format 4
+// map holding every one of `chars`.
+std::string subset_face(const std::string& bytes, std::u32string_view chars);
+
+// An OpenType face of two CFF glyphs, a box drawn for every printable ASCII character. With
+// `font_array_without_registry`, its top dictionary names a font dictionary array and a selector
+// far past the file's end but no registry.
+std::string cff_face(bool font_array_without_registry);
 
 // A fontconfig set-up that knows only the fonts in `fonts` (its cache kept in `cache`), written to
 // `file`; a process with FONTCONFIG_FILE set to it sees nothing else.
