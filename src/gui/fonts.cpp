@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "gui/atlas_glyphs.h"
 
@@ -69,6 +70,27 @@ bool fits_builder(const FontFace& face, const float (&sizes)[N], float pixels_pe
         }
     }
     return texels <= kMaxBakeTexels;
+}
+
+// Every language's texts are written with these; a face that lacks one (a CJK face that is the
+// only sans face on the system has none) would leave the interface blank where the toolkit's own
+// font at least draws them.
+bool draws_interface_letters(const FontFace& face) {
+    for (const auto& [first, last] : {std::pair{U'0', U'9'}, {U'A', U'Z'}, {U'a', U'z'}}) {
+        for (char32_t code = first; code <= last; ++code) {
+            if (!face.has_glyph(code)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the face is baked for the interface: it draws its texts, and the builder takes it.
+template <std::size_t N>
+bool bakes_interface(const std::optional<FontFace>& face, const float (&sizes)[N],
+                     float pixels_per_point) {
+    return face && draws_interface_letters(*face) && fits_builder(*face, sizes, pixels_per_point);
 }
 
 ImFont* add_face(ImFontAtlas& atlas, const FontFace* face, float pixels, float pixels_per_point) {
@@ -156,10 +178,9 @@ FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas.FontBuilderFlags = kBuilderFlags;
     const FontFace* regular_face =
-        regular && fits_builder(*regular, kRegularFontSizes, pixels_per_point) ? &*regular
-                                                                               : nullptr;
+        bakes_interface(regular, kRegularFontSizes, pixels_per_point) ? &*regular : nullptr;
     const FontFace* bold_face =
-        bold && fits_builder(*bold, kBoldFontSizes, pixels_per_point) ? &*bold : nullptr;
+        bakes_interface(bold, kBoldFontSizes, pixels_per_point) ? &*bold : nullptr;
     FontSet fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
     if (built_whole(atlas, fonts)) {
         return fonts;

@@ -40,9 +40,9 @@ struct FontSet {
 };
 
 // Bakes every size × pixels_per_point of the faces into the atlas (which is cleared first) with
-// FreeType, and builds it. A face that is missing, whose bake fails or that yields none of the
-// interface's characters gives way to the toolkit's own font (regular), or to the regular faces
-// (bold). The caller rebuilds the atlas texture afterwards.
+// FreeType, and builds it. A face that is missing, whose bake fails, or that lacks a Latin letter
+// or digit gives way to the toolkit's own font (regular), or to the regular faces (bold). The
+// caller rebuilds the atlas texture afterwards.
 FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
                     const std::optional<FontFace>& regular, const std::optional<FontFace>& bold);
 

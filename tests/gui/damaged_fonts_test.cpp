@@ -265,5 +265,30 @@ TEST(HostileInterfaceFaces, OnlyTheFaceThatYieldsNoGlyphGivesWay) {
     }
 }
 
+// A CJK face that is the only sans face has a space and a few marks of the interface's ranges and
+// no Latin letter: baked, every text of the interface would be blank.
+TEST(HostileInterfaceFaces, AFaceWithoutLatinLettersGivesWayToTheToolkitsFont) {
+    const auto cjk = testing::cjk_fallback_file();
+    const auto dejavu = testing::dejavu_sans_file();
+    if (!cjk || !dejavu) {
+        GTEST_SKIP() << "DroidSansFallbackFull or DejaVu Sans is not installed";
+    }
+    const std::optional<FontFace> latinless = FontFace::parse(testing::read_text(*cjk));
+    const std::optional<FontFace> sound = FontFace::parse(testing::read_text(*dejavu));
+    ASSERT_TRUE(latinless && sound);
+    ASSERT_TRUE(latinless->has_glyph(U' '));
+    ASSERT_FALSE(latinless->has_glyph(U'A'));
+    ImFontAtlas atlas;
+    const FontSet fonts = build_fonts(atlas, 1.0f, latinless, sound);
+    ASSERT_TRUE(atlas.IsBuilt());
+    for (const FontSet::Entry& entry : fonts.entries) {
+        EXPECT_TRUE(entry.font->IsLoaded());
+        EXPECT_EQ(entry.built_in, !entry.bold);
+    }
+    EXPECT_NE(font_at(fonts, 14.0f)->FindGlyphNoFallback('A'), nullptr);
+    EXPECT_NE(font_at(fonts, 14.0f, true)->FindGlyphNoFallback(0x0416), nullptr)
+        << "the bold face is kept";
+}
+
 }  // namespace
 }  // namespace moss
