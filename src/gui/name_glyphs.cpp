@@ -236,9 +236,9 @@ TextureChange NameGlyphs::place_batch(ImFontAtlas& atlas, const FontSet& fonts,
         for (const FontSet::Entry& entry : fonts.entries) {
             const int number = entry.bold ? choice.bold_face : choice.regular_face;
             const FontFace* source = face(number);
-            // The toolkit's own font stands in for a face: glyphs of other faces would not match.
-            if (!entry.takes_names || entry.built_in || entry.font == nullptr ||
-                source == nullptr) {
+            // Where the toolkit's own font stands in for a face, glyphs of other faces do not
+            // match its look, but a name drawn in two styles beats one drawn as "?".
+            if (!entry.takes_names || entry.font == nullptr || source == nullptr) {
                 continue;
             }
             const float pixels = entry.font->FontSize;

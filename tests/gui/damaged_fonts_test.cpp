@@ -266,7 +266,8 @@ TEST(HostileInterfaceFaces, OnlyTheFaceThatYieldsNoGlyphGivesWay) {
 }
 
 // A CJK face that is the only sans face has a space and a few marks of the interface's ranges and
-// no Latin letter: baked, every text of the interface would be blank.
+// no Latin letter: baked, every text of the interface would be blank. Its characters still serve
+// names.
 TEST(HostileInterfaceFaces, AFaceWithoutLatinLettersGivesWayToTheToolkitsFont) {
     const auto cjk = testing::cjk_fallback_file();
     const auto dejavu = testing::dejavu_sans_file();
@@ -288,6 +289,12 @@ TEST(HostileInterfaceFaces, AFaceWithoutLatinLettersGivesWayToTheToolkitsFont) {
     EXPECT_NE(font_at(fonts, 14.0f)->FindGlyphNoFallback('A'), nullptr);
     EXPECT_NE(font_at(fonts, 14.0f, true)->FindGlyphNoFallback(0x0416), nullptr)
         << "the bold face is kept";
+
+    // Names still take their characters from the face, also into the toolkit's font.
+    NameGlyphs glyphs(GlyphSources{latinless, sound, {}, {}});
+    glyphs.add(atlas, fonts, std::vector<char32_t>{U'日'});
+    EXPECT_EQ(glyphs.origin_of(U'日'), GlyphOrigin::Interface);
+    EXPECT_NE(font_at(fonts, 14.0f)->FindGlyphNoFallback(0x65E5), nullptr);
 }
 
 }  // namespace
