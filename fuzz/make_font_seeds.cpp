@@ -17,9 +17,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    // A few characters of each of the interface's ranges, "À" a composite, and U+FFFD.
-    const std::string sans =
-        testing::subset_face(testing::read_text(*dejavu), U" AÀagx×Жж…←\uFFFD");
+    // The Latin letters and digits an interface face must draw, a few characters of each of the
+    // other ranges, "À" a composite, and U+FFFD.
+    const std::string sans = testing::subset_face(
+        testing::read_text(*dejavu),
+        U" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÀ×Жж…←\uFFFD");
     using testing::HostileFace;
     const std::pair<const char*, std::string> seeds[] = {
         {"sans.ttf", sans},

@@ -76,7 +76,7 @@ TEST(FontSeeds, TheSoundSubsetDrawsItsCharactersAndNoOthers) {
         ASSERT_TRUE(glyph.has_value()) << static_cast<unsigned>(code);
         EXPECT_GT(glyph->width * glyph->height, 0);
     }
-    EXPECT_FALSE(face->has_glyph(U'B'));
+    EXPECT_FALSE(face->has_glyph(U'Ω'));
     EXPECT_FALSE(face->has_glyph(U'日'));
 }
 
