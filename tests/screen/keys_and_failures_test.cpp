@@ -114,6 +114,14 @@ ColorPatch color_patch(const WindowImage& image, unsigned color, int left, int t
     return patch;
 }
 
+// The whole refusal of an unreadable index, with the file's path, stays on standard error.
+void expect_history_refusal_on_stderr(const Program& program, const std::filesystem::path& index) {
+    EXPECT_NE(
+        program.read_stderr().find("Failed to open history: JSON error: " + index.string() + ": "),
+        std::string::npos)
+        << program.read_stderr();
+}
+
 // Pixels in the rectangle whose every channel is below 0x80.
 int dark_pixels(const WindowImage& image, int left, int top, int right, int bottom) {
     int count = 0;
@@ -420,10 +428,7 @@ TEST_F(KeysOnScreen, ACutHistoryIndexIsToldAndKeptAsItIs) {
         },
         seconds(15)))
         << "the scan's toast and the unreadable history's";
-    EXPECT_NE(
-        program->read_stderr().find("Failed to open history: JSON error: " + index.string() + ": "),
-        std::string::npos)
-        << program->read_stderr();
+    expect_history_refusal_on_stderr(*program, index);
     close(*program);
     EXPECT_EQ(testing::read_text(index), cut);
     EXPECT_EQ(testing::count_entries(index.parent_path()), 1u) << "index.json alone";
@@ -485,10 +490,7 @@ TEST_F(KeysOnScreen, TheHistoryPanelTellsAnUnreadableIndexAndARefusedDelete) {
     EXPECT_TRUE(until_image([&](const WindowImage& image) {
         return image.at(kWidth - 100, kHeight - 100) == kSurface && notice(image) > 100;
     })) << "the panel does not say why it is empty";
-    EXPECT_NE(
-        program->read_stderr().find("Failed to open history: JSON error: " + index.string() + ": "),
-        std::string::npos)
-        << program->read_stderr();
+    expect_history_refusal_on_stderr(*program, index);
     close(*program);
     EXPECT_EQ(testing::read_text(index), cut);
 }
