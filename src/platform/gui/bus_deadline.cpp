@@ -71,7 +71,7 @@ bool BusDeadline::hold_socket(GIOStream* stream) {
     return socket_ >= 0;
 }
 
-GDBusConnection* BusDeadline::connect() {
+GDBusConnection* BusDeadline::connect(FinalizeWatch& made) {
     GError* error = nullptr;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancel_, &error);
     g_clear_error(&error);
@@ -86,6 +86,8 @@ GDBusConnection* BusDeadline::connect() {
     if (stream == nullptr) {
         return nullptr;
     }
+    // A connection that failed is never seen here, but it holds the stream until its end.
+    made.watch(stream);
     GDBusConnection* bus = nullptr;
     if (hold_socket(stream)) {
         bus = g_dbus_connection_new_sync(
@@ -94,6 +96,9 @@ GDBusConnection* BusDeadline::connect() {
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, cancel_, &error);
         g_clear_error(&error);
+        if (bus != nullptr) {
+            made.watch(bus);
+        }
     } else {
         g_io_stream_close(stream, nullptr, nullptr);
     }

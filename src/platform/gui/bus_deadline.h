@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/gui/finalize_watch.h"
+
 namespace moss {
 
 class BusDeadline {
@@ -25,9 +27,11 @@ class BusDeadline {
     // A new private connection to the session bus (its loss ends nothing but itself), owned by
     // the caller; null when there is no bus (an address that would start one counts as none),
     // the bus fails, or the deadline passed. Connection signals and callbacks go to the
-    // thread-default main context of the calling thread, which must be run before it is dropped,
-    // also after a failure: until then they hold the connection and its socket.
-    GDBusConnection* connect();
+    // thread-default main context of the calling thread; until they have run they hold the
+    // connection and its socket, also after a failure, and the bus's worker thread may queue
+    // them late. The stream and the connection made are added to `made`, for the caller to run
+    // that context until they are finalized.
+    GDBusConnection* connect(FinalizeWatch& made);
     // Cancelled when the deadline passes: for calls made on the connection before it is lifted.
     GCancellable* cancellable() const { return cancel_; }
     // From now on the connection's waits are the caller's: nothing is ended any more.

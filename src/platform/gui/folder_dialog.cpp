@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "platform/gui/bus_deadline.h"
+#include "platform/gui/finalize_watch.h"
 
 namespace moss {
 namespace {
@@ -86,14 +88,12 @@ guint subscribe_response(GDBusConnection* bus, const std::string& path, PortalWa
         G_DBUS_SIGNAL_FLAGS_NONE, on_response, &wait, nullptr);
 }
 
-// Runs what a connection still owes the context (a failed call's callback, its "closed" signal,
-// also for one that failed to connect): until then those hold the connection and its socket.
-void run_owed_callbacks(GMainContext* context) {
-    while (g_main_context_iteration(context, FALSE)) {
-    }
-}
+// How long a pick may wait for the connection it made, its stream and socket to be released
+// once it is done with them: normally at once, but under load the bus's worker thread may take a
+// while. Past it the pick returns all the same, so that a broken release cannot hang the picker.
+constexpr std::chrono::seconds kReleaseBound{2};
 
-// Ends a private connection so that neither it nor its socket outlives the pick.
+// Ends a private connection; what it still owes the context is run by the caller.
 void close_connection(GDBusConnection* bus, GMainContext* context) {
     bool closed = false;
     g_dbus_connection_close(
@@ -102,18 +102,20 @@ void close_connection(GDBusConnection* bus, GMainContext* context) {
     while (!closed) {
         g_main_context_iteration(context, TRUE);
     }
-    run_owed_callbacks(context);
     g_object_unref(bus);
 }
 
 // The portal's file chooser in folder mode. Unavailable when there is no session bus or no
 // portal, the portal fails, or the bus or the portal has not said within the bound that the
-// dialog is open.
+// dialog is open. Returns only once what it made is released (within a bound): a callback the
+// bus's worker thread queues on the context after the pick would hold the connection, which
+// holds the context, and with them a socket and an eventfd for the rest of the run.
 PickerRun portal_pick(GMainContext* context) {
+    FinalizeWatch made(context);
     BusDeadline deadline(kPortalOpenBound);
-    GDBusConnection* bus = deadline.connect();
+    GDBusConnection* bus = deadline.connect(made);
     if (bus == nullptr) {
-        run_owed_callbacks(context);
+        made.run_until_finalized(kReleaseBound);
         return {};
     }
     PortalWait wait;
@@ -157,6 +159,7 @@ PickerRun portal_pick(GMainContext* context) {
     g_dbus_connection_signal_unsubscribe(bus, subscription);
     close_connection(bus, context);
     g_main_loop_unref(wait.loop);
+    made.run_until_finalized(kReleaseBound);
     return wait.run;
 }
 
