@@ -188,6 +188,13 @@ TEST(InputQueue, AChordIsSeenWithTheModifiersItWasMadeWith) {
          {{key('X', KeyAction::Press), CharacterTyped{'x'}, modifier(kCtrl, true), up('X'),
            with_ctrl('A'), up('A'), modifier(kCtrl, false)}},
          {"away k88 'x' press0", "away k65 k341 press0 press0+ctrl", "away"}},
+        {"Ctrl+A and a text typed straight after, all in one poll as a busy window gets them: "
+         "the chord has a frame to itself, and the characters come after it, without Ctrl",
+         {{modifier(kCtrl, true), with_ctrl('A'), modifier(kCtrl, false), up('A'),
+           modifier(kShift, true), with_shift('8'), CharacterTyped{'*'}, modifier(kShift, false),
+           up('8'), key('B', KeyAction::Press), CharacterTyped{'b'}, up('B')}},
+         {"away k65 k341 press0 press0+ctrl", "away k56 k340 '*' press0 press0+shift",
+          "away k66 'b' press0", "away"}},
         {"a Shift-click keeps Shift",
          {{modifier(kShift, true)}, {move(5, 5), left(true), modifier(kShift, false), left(false)}},
          {"away k340 press0", "at 5,5 L k340", "at 5,5"}},

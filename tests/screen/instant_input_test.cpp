@@ -197,68 +197,47 @@ TEST_F(InstantInput, TheFirstMenuOfARunIsNotCoveredByTheRowsTooltip) {
 TEST_F(InstantInput, AQuickCtrlAInATextFieldSelectsTheWholeTextEveryTime) {
     const unsigned long window = start_on_list("beta/b.txt");
     ASSERT_NE(window, 0u);
-    // A field's caret blinks only while frames come by themselves.
-    ASSERT_TRUE(toasts_gone(window));
 
-    struct Box {
-        int x0, y0, x1, y1;
-    };
-    const auto pixels_of = [&](Box box) {
-        return window_pixels(window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    };
-    // The field once it stops changing (no input, no toast: no frames).
-    const auto settled = [&](Box field) {
-        std::vector<unsigned> last;
-        std::vector<unsigned> now;
-        eventually(
-            [&] {
-                last = std::exchange(now, pixels_of(field));
-                return !now.empty() && now == last;
-            },
-            seconds(5), milliseconds(150));
-        return now;
-    };
-    // The field as it shows each of two texts typed into it fresh; then twenty times a quick
-    // Ctrl+A (Ctrl and A pressed and let go together, as xdotool sends them) and one text typed,
-    // the two in turn, so that each must replace the other: the field must show just that text.
-    // The second text is the one typed last.
-    const auto replaced_every_time = [&](Box field, const std::string(&texts)[2]) {
-        std::vector<unsigned> fresh[2];
-        for (int t = 0; t < 2; ++t) {
-            if (t == 1) {
-                run("xdotool key --repeat " + std::to_string(texts[0].size()) + " BackSpace");
-            }
-            run("xdotool type '" + texts[t] + "'");
-            fresh[t] = settled(field);
-        }
-        EXPECT_NE(fresh[0], fresh[1]);
-        int replaced = 0;
+    // Twenty times a quick Ctrl+A (Ctrl and A pressed and let go together, as xdotool sends
+    // them) and a text typed at once, the two texts in turn so that each must replace the other:
+    // the field must hold just that text. Ctrl+C with nothing selected copies the field's whole
+    // text, and comes after the typing, so the copy is the text the replacement left. The
+    // field's pixels would not do: they hold the caret in whatever phase of its blink the last
+    // frame left it, and a loaded machine leaves typing half drawn for a while.
+    const auto replaced_every_time = [&](const std::string(&texts)[2]) {
         for (int i = 0; i < 20; ++i) {
-            const int t = i % 2;
-            run("xdotool key ctrl+a type --delay 1 '" + texts[t] + "'");
-            replaced += eventually([&] { return pixels_of(field) == fresh[t]; }, seconds(2),
-                                   milliseconds(10))
-                            ? 1
-                            : 0;
+            const std::string& text = texts[i % 2];
+            run("xdotool key ctrl+a type --delay 1 '" + text + "'");
+            run("xdotool key ctrl+c");
+            const std::string copied = clipboard_text_once(text);
+            if (copied != text) {
+                ADD_FAILURE() << "after replacement " << i + 1 << " the clipboard holds \""
+                              << copied << "\"";
+                return i;
+            }
         }
-        return replaced;
+        return 20;
     };
 
-    // The filter editor: its "+", then "Include"; the pointer stays over the window, which has
-    // the keyboard.
+    // The filter editor: its "+", then "Include". Its field takes the keyboard in the frame after
+    // it first shows, and keys handed out before then reach no field: a click in the field gives
+    // it the keyboard ahead of the keys however slowly frames come.
+    constexpr unsigned kIncludeChip = 0x06B6D4;
     click_at(window, 472, 67);
     ASSERT_TRUE(eventually([&] { return pixel(window, 500, 95) != pixel(window, 500, 140); }));
     click_at(window, 500, 95);
-    EXPECT_EQ(replaced_every_time({360, 52, 490, 82}, {"*.bin", "*.txt"}), 20);
+    ASSERT_TRUE(eventually([&] { return pixel(window, 470, 56) == kIncludeChip; }));
+    click_at(window, 460, 67);
+    EXPECT_EQ(replaced_every_time({"*.bin", "*.txt"}), 20);
     run("xdotool key Escape");
 
-    // The rename field of the first row: the dialog opens with the whole name selected, which
-    // the first text typed replaces.
+    // The rename field of the first row: the dialog shows first in the frame its field takes
+    // the keyboard, with the whole name selected.
     click_at(window, 400, 160, 3);
     ASSERT_TRUE(eventually([&] { return context_menu_shown_at(window, 400, 160); }));
     click_at(window, 460, 253);
     ASSERT_TRUE(eventually([&] { return pixel(window, 300, 204) != pixel(window, 300, 120); }));
-    EXPECT_EQ(replaced_every_time({245, 220, 540, 246}, {"first", "renamed"}), 20);
+    EXPECT_EQ(replaced_every_time({"first", "renamed"}), 20);
     run("xdotool key Return");
     EXPECT_TRUE(eventually([&] {
         return std::filesystem::is_directory(data_.path() / "renamed") &&

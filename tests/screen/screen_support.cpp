@@ -213,6 +213,7 @@ std::string clipboard_text() {
         return {};
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     GLFWwindow* window = glfwCreateWindow(64, 64, "clipboard reader", nullptr, nullptr);
     std::string text;
     if (window != nullptr) {
