@@ -283,6 +283,10 @@ TEST_F(KeysOnScreen, TheFocusIsSeenAfterEnterTakesTheFocusedControlAway) {
         const auto chip_shown = [&](const WindowImage& image) {
             return image.at(kPlusLeft - 4 - 3, kMiddle - 10) == kAccent;
         };
+        // The editor takes the place of "+": its box's right margin, beside its field.
+        const auto editor_shown = [&](const WindowImage& image) {
+            return image.at(kPlusLeft + 21, kMiddle) == kAccent;
+        };
 
         auto program = start(dark ? "Dark" : "Light", kWidth, 500, {data_.text()});
         ASSERT_NE(window_, 0u);
@@ -295,7 +299,11 @@ TEST_F(KeysOnScreen, TheFocusIsSeenAfterEnterTakesTheFocusedControlAway) {
         // "+", its menu's first row, then the editor, where the typed pattern is applied.
         key("Return");
         key("Return");
-        run("xdotool type --delay 40 bin");
+        // A person types once the editor shows; a key typed before it opens has no field to go to.
+        ASSERT_TRUE(until_image(editor_shown)) << "no filter editor";
+        // Letters of the layout in force, as its user types them: xdotool types others by
+        // remapping a key for a moment, which a busy window may read after the mapping is back.
+        run(russian ? "xdotool type --delay 40 бин" : "xdotool type --delay 40 bin");
         key("Return");
         ASSERT_TRUE(until_image(chip_shown)) << "no chip";
         key("Tab");
