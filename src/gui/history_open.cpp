@@ -19,7 +19,7 @@ std::optional<HistoryManager> open_history(std::optional<std::string>& failure,
 }
 
 void announce_history_failure(App& app, bool first_frame, Frame& frame) {
-    if (!app.history_failure) {
+    if (!app.history_failure || app.history_failure_told) {
         return;
     }
     if (first_frame) {
@@ -30,7 +30,7 @@ void announce_history_failure(App& app, bool first_frame, Frame& frame) {
     app.toasts.push_string(
         fill_placeholder(texts.text(Slot::history_open_failed), *app.history_failure),
         ToastKind::Error);
-    app.history_failure.reset();
+    app.history_failure_told = true;
 }
 
 }  // namespace moss

@@ -99,7 +99,7 @@ void apply_history_panel_action(App& app, const HistoryPanelAction& action, cons
 
 std::optional<std::string> history_unreadable_reason(const App& app) {
     if (!app.history) {
-        return app.history_off_reason;
+        return app.history_failure;
     }
     if (const auto& failure = app.history->index_failure()) {
         return failure->display();

@@ -176,7 +176,6 @@ std::unique_ptr<App> create_app(CreationContext& context,
     }
     app->drop_zone_clock = now;
     app->history = open_history(app->history_failure);
-    app->history_off_reason = app->history_failure;
     app->list_scroll_time = Clock::now();
     app->wake_ui = context.wake_ui;
     app->folder_dialog = context.folder_dialog;

@@ -82,10 +82,10 @@ struct App {
     std::uint64_t next_tab_serial = 1;
     // Why the folder given at start could not be scanned, until a toast shows it.
     std::optional<std::string> start_folder_error;
-    // Why the history could not be opened, until a toast shows it.
+    // Why the history could not be opened: it stays off for the run, and the panel says why.
     std::optional<std::string> history_failure;
-    // The same for the whole run, for the history panel.
-    std::optional<std::string> history_off_reason;
+    // The failure above was shown in a toast: it is told once a run.
+    bool history_failure_told = false;
     // The last delete or clear of the history that failed, shown in the panel until it closes.
     std::optional<std::string> history_refusal;
     // The driver's refusal of a larger font texture was shown: it is told once a run.

@@ -2,6 +2,13 @@
 
 namespace moss {
 
+std::string about_file(const std::filesystem::path& file, std::string_view text) {
+    std::string named = file.string();
+    named += ": ";
+    named += text;
+    return named;
+}
+
 std::string SavedScanError::display() const {
     switch (kind) {
         case Kind::InvalidMagic:

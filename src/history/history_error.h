@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace moss {
 
@@ -51,5 +53,8 @@ struct HistoryError {
 
     std::string display() const;
 };
+
+// "<file>: <text>": a failure that concerns a file names it, so that the user knows where to look.
+std::string about_file(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace moss

@@ -232,26 +232,22 @@ Result<void, HistoryError> HistoryIndex::save(const std::filesystem::path& index
     if (!text) {
         return Unexpected(HistoryError::json(text.error()));
     }
-    // A failed write names the file, so that the user knows where to make room or mend rights.
-    const auto named = [&index_path](const std::string& error) {
-        return index_path.string() + ": " + error;
-    };
     auto file = AtomicFile::create(index_path);
     if (!file) {
-        return Unexpected(HistoryError::io(named(file.error())));
+        return Unexpected(HistoryError::io(about_file(index_path, file.error())));
     }
     OutputBuffer buffer(
         [&file](const char* data, std::size_t size) { return file->write(data, size); });
     // Writes of full buffers happen while the index is written out; only the last one is the
     // final flush.
     if (auto written = buffer.write(text->data(), text->size()); !written) {
-        return Unexpected(HistoryError::json(named(written.error())));
+        return Unexpected(HistoryError::json(about_file(index_path, written.error())));
     }
     if (auto flushed = buffer.flush(); !flushed) {
-        return Unexpected(HistoryError::io(named(flushed.error())));
+        return Unexpected(HistoryError::io(about_file(index_path, flushed.error())));
     }
     if (auto committed = file->commit(); !committed) {
-        return Unexpected(HistoryError::io(named(committed.error())));
+        return Unexpected(HistoryError::io(about_file(index_path, committed.error())));
     }
     return {};
 }

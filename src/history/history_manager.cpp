@@ -19,7 +19,7 @@ Result<std::optional<HistoryIndex>, HistoryError> read_index_if_any(
     const std::filesystem::path& index_path) {
     auto exists = path_exists(index_path);
     if (!exists) {
-        return Unexpected(HistoryError::io(index_path.string() + ": " + exists.error()));
+        return Unexpected(HistoryError::io(about_file(index_path, exists.error())));
     }
     if (!*exists) {
         return std::optional<HistoryIndex>();
@@ -27,15 +27,10 @@ Result<std::optional<HistoryIndex>, HistoryError> read_index_if_any(
     auto read = HistoryIndex::read(index_path);
     if (!read) {
         HistoryError error = read.error();
-        error.message = index_path.string() + ": " + error.message;
+        error.message = about_file(index_path, error.message);
         return Unexpected(std::move(error));
     }
     return std::optional<HistoryIndex>(std::move(*read));
-}
-
-// A failure of a saved scan file's write, with the file's name.
-HistoryError scan_file_error(const std::filesystem::path& path, const std::string& text) {
-    return HistoryError::io(path.string() + ": " + text);
 }
 
 }  // namespace
@@ -51,7 +46,7 @@ Result<HistoryManager, HistoryError> HistoryManager::open(const EnvLookup& env) 
 Result<HistoryManager, HistoryError> HistoryManager::open_in(std::filesystem::path history_dir) {
     // The user who is told of the failure must know which file or folder to repair.
     if (auto created = create_folders(history_dir); !created) {
-        return Unexpected(HistoryError::io(history_dir.string() + ": " + created.error()));
+        return Unexpected(HistoryError::io(about_file(history_dir, created.error())));
     }
     auto read = read_index_if_any(history_dir / "index.json");
     if (!read) {
@@ -114,7 +109,7 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
     auto path = scan_path(*id);
     auto file = AtomicFile::create(*path);
     if (!file) {
-        return Unexpected(scan_file_error(*path, file.error()));
+        return Unexpected(HistoryError::io(about_file(*path, file.error())));
     }
     bool file_failed = false;
     OutputBuffer out([&file, &file_failed](const char* data, std::size_t size) {
@@ -135,18 +130,18 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
                              fs_info};
     if (auto written = write_saved_scan(out, scan); !written) {
         if (written.error().kind == SavedScanError::Kind::Io) {
-            return Unexpected(scan_file_error(*path, written.error().message));
+            return Unexpected(HistoryError::io(about_file(*path, written.error().message)));
         }
         SavedScanError error = written.error();
         // A write that failed while encoding is the file's fault, not the scan's.
         if (file_failed) {
-            error.message = path->string() + ": " + error.message;
+            error.message = about_file(*path, error.message);
         }
         return Unexpected(HistoryError::serialization(std::move(error)));
     }
     // The long flush goes before the lock, which other instances may be waiting for.
     if (auto synced = file->sync(); !synced) {
-        return Unexpected(scan_file_error(*path, synced.error()));
+        return Unexpected(HistoryError::io(about_file(*path, synced.error())));
     }
     // The file gets its name only under the lock and loses it again there when the index cannot
     // record it: a clearing elsewhere, which holds the lock, may then take any saved scan file
@@ -156,7 +151,7 @@ Result<void, HistoryError> HistoryManager::add_scan(const std::filesystem::path&
         return Unexpected(lock.error());
     }
     if (auto committed = file->commit(); !committed) {
-        return Unexpected(scan_file_error(*path, committed.error()));
+        return Unexpected(HistoryError::io(about_file(*path, committed.error())));
     }
     index_.entries.insert(index_.entries.begin(),
                           HistoryEntry{*id, root_path, scan_time, tree.total_size(),

@@ -54,10 +54,7 @@ void history_notice_box(const App& app, const Frame& frame, const HistoryNotice&
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    painter->AddRectFilled(min, max, to_imgui(Color32::hex(palette.light ? 0xFFFFFF : 0x0F172A)),
-                           8.0f);
-    painter->AddRect(ImVec2(min.x + 0.5f, min.y + 0.5f), ImVec2(max.x - 0.5f, max.y - 0.5f),
-                     to_imgui(palette.danger), 8.0f, 0, 1.0f);
+    paint_history_card_frame(painter, min, max, palette, palette.danger);
     float y = min.y + kPadding;
     for (const WrappedText& part : parts) {
         if (part.text.empty()) {

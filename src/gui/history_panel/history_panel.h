@@ -14,6 +14,7 @@
 #include "gui/history_panel/history_notice.h"
 #include "gui/history_texts.h"
 #include "gui/icons.h"
+#include "gui/palette.h"
 
 namespace moss {
 
@@ -46,6 +47,10 @@ void history_search_box(Frame& frame, IconCache& icons, const Translations& text
 void history_panel_list(App& app, Frame& frame, const std::vector<const HistoryEntry*>& entries,
                         const std::optional<HistoryNotice>& notice,
                         std::optional<HistoryPanelAction>& slot);
+
+// A card's rounded fill and its 1-px border in `border`; the message area wears the same.
+void paint_history_card_frame(ImDrawList* painter, ImVec2 min, ImVec2 max, const Palette& palette,
+                              Color32 border);
 
 // The message area, as wide as a card and as high as its wrapped lines: the heading in the danger
 // colour, the text, then the note.

@@ -43,10 +43,7 @@ void history_card(App& app, Frame& frame, const HistoryEntry& entry, float width
     const float y0 = min.y;
     ImDrawList* painter = ImGui::GetWindowDrawList();
 
-    painter->AddRectFilled(min, max, to_imgui(Color32::hex(palette.light ? 0xFFFFFF : 0x0F172A)),
-                           8.0f);
-    painter->AddRect(ImVec2(min.x + 0.5f, min.y + 0.5f), ImVec2(max.x - 0.5f, max.y - 0.5f),
-                     to_imgui(hovered ? palette.accent : palette.border), 8.0f, 0, 1.0f);
+    paint_history_card_frame(painter, min, max, palette, hovered ? palette.accent : palette.border);
     paint_icon(painter, app.icon_textures, frame.pixels_per_point, Icon::Folder, 20, palette.accent,
                ImVec2(x0 + 22.0f, y0 + 20.0f));
 
@@ -95,11 +92,20 @@ void history_card(App& app, Frame& frame, const HistoryEntry& entry, float width
 
 }  // namespace
 
+void paint_history_card_frame(ImDrawList* painter, ImVec2 min, ImVec2 max, const Palette& palette,
+                              Color32 border) {
+    painter->AddRectFilled(min, max, to_imgui(Color32::hex(palette.light ? 0xFFFFFF : 0x0F172A)),
+                           8.0f);
+    painter->AddRect(ImVec2(min.x + 0.5f, min.y + 0.5f), ImVec2(max.x - 0.5f, max.y - 0.5f),
+                     to_imgui(border), 8.0f, 0, 1.0f);
+}
+
 void history_panel_list(App& app, Frame& frame, const std::vector<const HistoryEntry*>& entries,
                         const std::optional<HistoryNotice>& notice,
                         std::optional<HistoryPanelAction>& slot) {
+    const float width = app.history_panel_width - 32.0f;
     if (notice) {
-        history_notice_box(app, frame, *notice, app.history_panel_width - 32.0f);
+        history_notice_box(app, frame, *notice, width);
     }
     if (entries.empty() && notice) {
         return;
@@ -112,7 +118,6 @@ void history_panel_list(App& app, Frame& frame, const std::vector<const HistoryE
     }
     const Palette palette = current_palette(app.installed_palette);
     const Translations& texts = current_translations(app.language);
-    const float width = app.history_panel_width - 32.0f;
     std::optional<HistoryGroup> previous;
     for (const HistoryEntry* entry : entries) {
         const HistoryGroup group =
