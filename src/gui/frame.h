@@ -97,9 +97,6 @@ struct Frame {
     // The graphics driver would not make the larger font texture that names' glyphs needed,
     // since the last frame.
     bool font_texture_refused = false;
-    // A text field on screen has asked for the keyboard and does not have it yet: the next
-    // frame's keys wait for it.
-    bool field_awaits_keyboard = false;
 
     bool pressed(Key key) const {
         return std::any_of(key_presses.begin(), key_presses.end(),

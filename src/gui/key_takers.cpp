@@ -37,9 +37,4 @@ bool back_keys_taken(const App& app) {
            tab.menu_target.has_value() || toolkit_menu_open();
 }
 
-bool field_awaits_keyboard(const App& app) {
-    const TabState& tab = app.active();
-    return (tab.filter_input.has_value() || tab.rename.has_value()) && !text_field_takes_keys();
-}
-
 }  // namespace moss

@@ -18,8 +18,4 @@ bool toolkit_menu_open();
 // or a menu (the toolkit's, or the context menu). Only when none is open do they go back.
 bool back_keys_taken(const App& app);
 
-// The filter editor or the rename dialog is open and its field does not have the keyboard yet.
-// Read at the end of the frame.
-bool field_awaits_keyboard(const App& app);
-
 }  // namespace moss

@@ -262,7 +262,6 @@ void App::update(Frame& frame) {
     // Names that came in this frame (scans, history, renames), for the fonts.
     note_shown_names(glyph_needs, tabs, history);
     frame.new_name_chars = glyph_needs.take_new();
-    frame.field_awaits_keyboard = field_awaits_keyboard(*this);
 }
 
 void App::open_folder_dialog() {

@@ -89,7 +89,6 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     int settle = kSettleFrames;
     Instant last_frame = Clock::now() - kMinFrameInterval;
     FrameClock clock;
-    bool field_awaits_keyboard = false;
     while (!shell->close_requested()) {
         if (settle > 0) {
             next.request_now();
@@ -114,7 +113,7 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
             std::this_thread::sleep_until(last_frame + kMinFrameInterval);
         }
         last_frame = Clock::now();
-        ShellInput input = shell->take_input(field_awaits_keyboard);
+        ShellInput input = shell->take_input();
         Frame frame;
         frame.now = clock.next(last_frame, catching_up);
         frame.wall_now = wall_clock_now();
@@ -137,7 +136,6 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
         }
         shell->end_frame(frame.cursor);
         next = frame.repaint;
-        field_awaits_keyboard = frame.field_awaits_keyboard;
         // Glyphs for the characters of names that came in, between frames, once each.
         if (!frame.new_name_chars.empty()) {
             const TextureChange change =

@@ -17,7 +17,6 @@ constexpr int kCtrl = 341;
 constexpr int kT = 84;
 constexpr int kBackspace = 259;
 constexpr int kEnd = 269;
-constexpr int kEnter = 257;
 
 InputEvent move(float x, float y) {
     return PointerMoved{{x, y}};
@@ -202,46 +201,6 @@ TEST(InputQueue, AChordIsSeenWithTheModifiersItWasMadeWith) {
     };
     for (const ChordCase& c : cases) {
         EXPECT_EQ(frames_of_polls(c.polls), c.frames) << c.name;
-    }
-}
-
-// Enter opens a text field and "bin" is typed at once, all in one poll: the field is drawn in the
-// next frame and gets the keyboard in the one after, and the toolkit drops characters no field
-// takes. The keys wait while the field awaits the keyboard, and never longer than the bound.
-TEST(InputQueue, KeysWaitForATextFieldThatAwaitsTheKeyboard) {
-    const auto typed_after_enter = [] {
-        InputQueue queue;
-        for (const InputEvent& event :
-             {key(kEnter, KeyAction::Press, Key::Enter), up(kEnter), key('B', KeyAction::Press),
-              InputEvent{CharacterTyped{'b'}}, up('B'), key('I', KeyAction::Press),
-              InputEvent{CharacterTyped{'i'}}, up('I'), move(3, 4)}) {
-            queue.push(event);
-        }
-        return queue;
-    };
-    {
-        InputQueue queue = typed_after_enter();
-        std::vector<std::string> frames{describe(queue.next_frame(false))};
-        // The field is drawn and asks for the keyboard; a frame later it has it.
-        frames.push_back(describe(queue.next_frame(true)));
-        frames.push_back(describe(queue.next_frame(true)));
-        while (queue.pending() && frames.size() < 20) {
-            frames.push_back(describe(queue.next_frame(false)));
-        }
-        // Enter's release waits with the letters.
-        const std::vector<std::string> expected = {"away k257 press3",    "away k257",
-                                                   "away k257",           "away k66 'b' press0",
-                                                   "away k73 'i' press0", "at 3,4"};
-        EXPECT_EQ(frames, expected);
-    }
-    {
-        // A field that never gets the keyboard holds the keys no longer than the bound.
-        InputQueue queue = typed_after_enter();
-        (void)queue.next_frame(false);
-        for (int frame = 0; frame < kKeyboardWaitFrames; ++frame) {
-            EXPECT_TRUE(queue.next_frame(true).characters.empty()) << frame;
-        }
-        EXPECT_EQ(describe(queue.next_frame(true)), "away k66 'b' press0");
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(ShellOnScreen, ATapAndAKeyStrokeSentTogetherReachTheToolkitOneChangeAFram
     const auto frame = [&window](bool now) {
         window.wait(RepaintRequest{
             now, now ? std::nullopt : std::optional<std::chrono::duration<double>>(0.05)});
-        const ShellInput input = window.take_input(false);
+        const ShellInput input = window.take_input();
         window.begin_frame(1.0f / 60.0f);
         const ImGuiIO& io = ImGui::GetIO();
         Seen seen{io.MousePos, io.MouseDown[0], io.KeysDown[GLFW_KEY_BACKSPACE], input.key_presses};

@@ -175,8 +175,8 @@ void GlfwShell::record_drop(int count, const char** paths) {
     input_.files_hovering = false;
 }
 
-ShellInput GlfwShell::take_input(bool field_awaits_keyboard) {
-    frame_input_ = queue_.next_frame(field_awaits_keyboard);
+ShellInput GlfwShell::take_input() {
+    frame_input_ = queue_.next_frame();
     ShellInput taken;
     taken.key_presses = frame_input_.key_presses;
     taken.took_events = frame_input_.took_events;

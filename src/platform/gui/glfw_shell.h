@@ -61,9 +61,8 @@ class GlfwShell {
     bool wait(const RepaintRequest& request);
 
     // Takes the next frame's share of the queued input (see InputQueue), which begin_frame hands
-    // the toolkit, and the drops gathered since the last call and the drag state. Keys wait while
-    // a text field awaits the keyboard it asked for in the last frame.
-    ShellInput take_input(bool field_awaits_keyboard);
+    // the toolkit, and the drops gathered since the last call and the drag state.
+    ShellInput take_input();
 
     // Input waits for a later frame: the next frame should come at once.
     bool input_pending() const { return queue_.pending(); }

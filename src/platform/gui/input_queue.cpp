@@ -21,7 +21,6 @@ struct FrameFill {
     bool placed = false;  // a click or a wheel turn happened at this frame's pointer position
     // A key press, a typed character or a button press happened under this frame's modifiers.
     bool modifiers_used = false;
-    bool keyboard_held = false;  // keys and characters wait for a text field
 
     // Each returns false when the event must wait for the next frame.
     bool operator()(const PointerMoved& event) {
@@ -61,9 +60,6 @@ struct FrameFill {
         return true;
     }
     bool operator()(const KeyChanged& event) {
-        if (keyboard_held) {
-            return false;
-        }
         if (event.action != KeyAction::Repeat && in_range(event.key, kQueuedKeys)) {
             const bool down = event.action == KeyAction::Press;
             if (frame.keys[event.key] != down) {
@@ -81,9 +77,6 @@ struct FrameFill {
         return true;
     }
     bool operator()(const CharacterTyped& event) {
-        if (keyboard_held) {
-            return false;
-        }
         frame.characters.push_back(event.code_point);
         modifiers_used = true;
         return true;
@@ -105,15 +98,12 @@ void InputQueue::push(const InputEvent& event) {
     events_.push_back(event);
 }
 
-FrameInput InputQueue::next_frame(bool field_awaits_keyboard) {
-    keyboard_waited_frames_ = field_awaits_keyboard ? keyboard_waited_frames_ + 1 : 0;
+FrameInput InputQueue::next_frame() {
     FrameInput frame;
     frame.pointer = held_.pointer;
     frame.buttons = held_.buttons;
     frame.keys = held_.keys;
     FrameFill fill{frame};
-    fill.keyboard_held =
-        keyboard_waited_frames_ > 0 && keyboard_waited_frames_ <= kKeyboardWaitFrames;
     while (!events_.empty() && std::visit(fill, events_.front())) {
         events_.pop_front();
         frame.took_events = true;

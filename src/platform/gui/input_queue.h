@@ -18,10 +18,6 @@ namespace moss {
 
 inline constexpr int kQueuedButtons = 5;
 inline constexpr int kQueuedKeys = 512;
-// How many frames in a row keys may wait for a text field that asked for the keyboard: the field
-// gets it a frame or two after it is first drawn, and a field that never does must not leave the
-// keyboard dead.
-inline constexpr int kKeyboardWaitFrames = 4;
 
 struct PointerPosition {
     float x = 0.0f;
@@ -79,11 +75,7 @@ class InputQueue {
     // modifier change that follows a key press, a typed character or a button press of this
     // frame (the toolkit reads the modifiers once per frame, and those were made under the
     // modifiers as they stood: Ctrl released straight after Ctrl+A must not turn it into A).
-    // While `field_awaits_keyboard` (a text field has asked for the keyboard and not got it yet)
-    // it also stops before the first key or typed character, for at most kKeyboardWaitFrames
-    // frames in a row: the toolkit drops characters that no field takes, so the first letters
-    // typed straight after opening a field would be lost.
-    FrameInput next_frame(bool field_awaits_keyboard = false);
+    FrameInput next_frame();
 
     // Events wait for a later frame.
     bool pending() const { return !events_.empty(); }
@@ -96,7 +88,6 @@ class InputQueue {
     FrameInput held_;  // pointer, buttons and keys as the toolkit last saw them
     bool pointer_known_at_end_ = false;
     std::array<bool, kQueuedButtons> buttons_at_end_{};
-    int keyboard_waited_frames_ = 0;
 };
 
 }  // namespace moss
