@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "gui/font_file_check.h"
 #include "gui/fonts.h"
 #include "gui/glyph_raster.h"
 
@@ -51,10 +50,8 @@ void check_bake(const std::optional<moss::FontFace>& face) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The parse runs the structure check before FreeType sees the bytes.
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (!moss::font_file_whole(bytes, 0)) {
-        return 0;
-    }
     const std::optional<moss::FontFace> face = moss::FontFace::parse(std::move(bytes));
     if (!face) {
         return 0;
