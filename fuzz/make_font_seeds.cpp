@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
          testing::hostile_face(sans, HostileFace::NoInterfaceCharacter)},
         {"glyphs_a_hundred_lines_high.ttf",
          testing::hostile_face(sans, HostileFace::GlyphsAHundredLinesHigh)},
+        {"line_of_eight_ems.ttf", testing::hostile_face(sans, HostileFace::LineOfEightEms)},
         {"flat_line.ttf", testing::damaged_font(sans, testing::FontDamage::FlatLine)},
     };
     for (const auto& [name, bytes] : seeds) {

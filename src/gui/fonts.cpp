@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "gui/atlas_glyphs.h"
+#include "gui/text_proportions.h"
 
 namespace moss {
 
@@ -74,23 +76,49 @@ bool fits_builder(const FontFace& face, const float (&sizes)[N], float pixels_pe
 
 // Every language's texts are written with these; a face that lacks one (a CJK face that is the
 // only sans face on the system has none) would leave the interface blank where the toolkit's own
-// font at least draws them.
-bool draws_interface_letters(const FontFace& face) {
+// font at least draws them, and one whose line or advances no text face has would draw them as
+// dashes, blots or letters far apart.
+std::optional<std::string> unreadable_letters(const FontFace& face) {
+    std::vector<LetterAdvance> advances;
     for (const auto& [first, last] : {std::pair{U'0', U'9'}, {U'A', U'Z'}, {U'a', U'z'}}) {
         for (char32_t code = first; code <= last; ++code) {
-            if (!face.has_glyph(code)) {
-                return false;
+            const std::optional<double> advance = face.advance_ems(code);
+            if (!advance) {
+                return std::string("it has no \"") + static_cast<char>(code) + "\"";
             }
+            advances.push_back({code, *advance});
         }
     }
-    return true;
+    return out_of_text_proportions(face.line_ems(), advances);
 }
 
-// Whether the face is baked for the interface: it draws its texts, and the builder takes it.
+// Why the face is not baked for the interface: it would not draw its texts, or the builder would
+// not take it. None when it is baked.
 template <std::size_t N>
-bool bakes_interface(const std::optional<FontFace>& face, const float (&sizes)[N],
-                     float pixels_per_point) {
-    return face && draws_interface_letters(*face) && fits_builder(*face, sizes, pixels_per_point);
+std::optional<std::string> interface_refusal(const FontFace& face, const float (&sizes)[N],
+                                             float pixels_per_point) {
+    if (std::optional<std::string> why = unreadable_letters(face)) {
+        return why;
+    }
+    if (!fits_builder(face, sizes, pixels_per_point)) {
+        return "the bake cannot take its glyphs at the sizes the window draws";
+    }
+    return std::nullopt;
+}
+
+// The face when it is offered and baked for the interface; otherwise null, with why it is not.
+template <std::size_t N>
+const FontFace* offered_face(const std::optional<FontFace>& face, const float (&sizes)[N],
+                             float pixels_per_point, bool bold,
+                             std::vector<FontSet::Refusal>& refused) {
+    if (!face) {
+        return nullptr;
+    }
+    if (std::optional<std::string> why = interface_refusal(*face, sizes, pixels_per_point)) {
+        refused.push_back({bold, std::move(*why)});
+        return nullptr;
+    }
+    return &*face;
 }
 
 ImFont* add_face(ImFontAtlas& atlas, const FontFace* face, float pixels, float pixels_per_point) {
@@ -177,27 +205,33 @@ FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
     }
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas.FontBuilderFlags = kBuilderFlags;
+    std::vector<FontSet::Refusal> refused;
     const FontFace* regular_face =
-        bakes_interface(regular, kRegularFontSizes, pixels_per_point) ? &*regular : nullptr;
-    const FontFace* bold_face =
-        bakes_interface(bold, kBoldFontSizes, pixels_per_point) ? &*bold : nullptr;
+        offered_face(regular, kRegularFontSizes, pixels_per_point, false, refused);
+    const FontFace* bold_face = offered_face(bold, kBoldFontSizes, pixels_per_point, true, refused);
     FontSet fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
-    if (built_whole(atlas, fonts)) {
-        return fonts;
-    }
-    for (const FontFace** face : {&regular_face, &bold_face}) {
-        if (*face != nullptr && !bakes_alone(**face)) {
-            *face = nullptr;
+    bool built = built_whole(atlas, fonts);
+    if (!built) {
+        for (const FontFace** face : {&regular_face, &bold_face}) {
+            if (*face != nullptr && !bakes_alone(**face)) {
+                refused.push_back({face == &bold_face, "its bake fails"});
+                *face = nullptr;
+            }
         }
+        fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
+        built = built_whole(atlas, fonts);
     }
-    fonts = bake(atlas, pixels_per_point, regular_face, bold_face);
-    if (built_whole(atlas, fonts)) {
-        return fonts;
+    if (!built) {
+        for (const FontFace** face : {&regular_face, &bold_face}) {
+            if (*face != nullptr) {
+                refused.push_back({face == &bold_face, "its bake beside the other face fails"});
+            }
+        }
+        fonts = bake(atlas, pixels_per_point, nullptr, nullptr);
+        built = built_whole(atlas, fonts);
+        assert(built && "the toolkit's own font always bakes: check the atlas builder's set-up");
     }
-    fonts = bake(atlas, pixels_per_point, nullptr, nullptr);
-    const bool built = built_whole(atlas, fonts);
-    assert(built && "the toolkit's own font always bakes: check the atlas builder's set-up");
-    (void)built;
+    fonts.refused = std::move(refused);
     return fonts;
 }
 

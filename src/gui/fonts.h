@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
@@ -27,6 +28,11 @@ const ImWchar* interface_glyph_ranges();
 bool reads_interface_glyphs(const FontFace& face);
 
 struct FontSet {
+    // A face offered for the interface that is not baked, and why.
+    struct Refusal {
+        bool bold = false;
+        std::string reason;
+    };
     struct Entry {
         float size = 0.0f;
         bool bold = false;
@@ -37,12 +43,14 @@ struct FontSet {
     std::vector<Entry> entries;
     ImFont* default_font = nullptr;  // regular at kDefaultFontSize
     float pixels_per_point = 1.0f;
+    std::vector<Refusal> refused;
 };
 
 // Bakes every size × pixels_per_point of the faces into the atlas (which is cleared first) with
-// FreeType, and builds it. A face that is missing, whose bake fails, or that lacks a Latin letter
-// or digit gives way to the toolkit's own font (regular), or to the regular faces (bold). The
-// caller rebuilds the atlas texture afterwards.
+// FreeType, and builds it. A face that is missing, whose bake fails, that lacks a Latin letter or
+// digit, or whose line or letters are out of the proportions text faces have, gives way to the
+// toolkit's own font (regular), or to the regular faces (bold). The caller rebuilds the atlas
+// texture afterwards.
 FontSet build_fonts(ImFontAtlas& atlas, float pixels_per_point,
                     const std::optional<FontFace>& regular, const std::optional<FontFace>& bold);
 

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -157,6 +158,29 @@ std::string_view FontFace::bytes() const {
 bool FontFace::has_glyph(char32_t code) const {
     const Parsed::Lease lease = parsed_->lease();
     return lease.reader && FT_Get_Char_Index(lease.reader->face, code) != 0;
+}
+
+double FontFace::line_ems() const {
+    const Parsed::Lease lease = parsed_->lease();
+    if (!lease.reader) {
+        return 0.0;
+    }
+    const FT_Face face = lease.reader->face;
+    return static_cast<double>(face->ascender - face->descender) / face->units_per_EM;
+}
+
+std::optional<double> FontFace::advance_ems(char32_t code) const {
+    const Parsed::Lease lease = parsed_->lease();
+    if (!lease.reader) {
+        return std::nullopt;
+    }
+    const FT_Face face = lease.reader->face;
+    const FT_UInt glyph = FT_Get_Char_Index(face, code);
+    FT_Fixed advance = 0;
+    if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(advance) / face->units_per_EM;
 }
 
 bool FontFace::reads_glyphs(char32_t first, char32_t last) const {

@@ -52,6 +52,11 @@ class FontFace {
     std::string_view bytes() const;
 
     bool has_glyph(char32_t code) const;
+    // The line a bake sizes the face by (ascent − descent), in ems.
+    double line_ems() const;
+    // The advance of the character's glyph as the file gives it, in ems; none when the face lacks
+    // the character.
+    std::optional<double> advance_ems(char32_t code) const;
     // Whether every glyph the face maps a character of [first, last] to can be read.
     bool reads_glyphs(char32_t first, char32_t last) const;
     // The glyph of a face baked at `pixel_height` (whole pixels, as the builder bakes). None when

@@ -94,8 +94,10 @@ void merge(TextureChange& into, const TextureChange& change) {
 
 GlyphSources system_glyph_sources(std::shared_ptr<const FontLookup> lookup) {
     GlyphSources sources;
-    sources.regular = read_interface_face(lookup->sans_font(false));
-    sources.bold = read_interface_face(lookup->sans_font(true));
+    sources.regular_file = lookup->sans_font(false);
+    sources.bold_file = lookup->sans_font(true);
+    sources.regular = read_interface_face(sources.regular_file);
+    sources.bold = read_interface_face(sources.bold_file);
     sources.find_fonts = [lookup](std::span<const char32_t> chars) {
         return lookup->covering(chars);
     };

@@ -28,6 +28,9 @@ struct GlyphSources {
     std::function<std::vector<CoveringFont>(std::span<const char32_t>)> find_fonts;
     // Reads a face found that way; none when it cannot be read.
     std::function<std::optional<FontFace>(const FontFileFace&)> load_face;
+    // The files the interface's faces were looked for in.
+    std::optional<std::string> regular_file;
+    std::optional<std::string> bold_file;
 };
 
 // The interface's face in `file`: none when the file is missing or its structure or glyphs in the

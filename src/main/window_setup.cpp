@@ -1,12 +1,15 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
 #include "config/config.h"
 #include "gui/fonts.h"
 #include "gui/frame_clock.h"
+#include "gui/interface_font_notes.h"
 #include "gui/logo.h"
 #include "gui/mod.h"
 #include "gui/name_glyphs.h"
@@ -53,12 +56,21 @@ WindowDescription describe_window(const WindowState& stored) {
 struct InterfaceFaces {
     std::optional<FontFace> regular;
     std::optional<FontFace> bold;
+    InterfaceFontFiles files;
+    // What standard error was told of them: once is enough, however often they are baked.
+    std::vector<std::string> told;
 };
 
-FontSet bake_fonts(const InterfaceFaces& faces, float pixels_per_point) {
+FontSet bake_fonts(InterfaceFaces& faces, float pixels_per_point) {
     ImGuiIO& io = ImGui::GetIO();
     FontSet fonts = build_fonts(*io.Fonts, pixels_per_point, faces.regular, faces.bold);
     io.FontDefault = fonts.default_font;
+    for (std::string& line : interface_font_notes(faces.files, fonts)) {
+        if (std::find(faces.told.begin(), faces.told.end(), line) == faces.told.end()) {
+            std::fputs(line.c_str(), stderr);
+            faces.told.push_back(std::move(line));
+        }
+    }
     return fonts;
 }
 
@@ -73,7 +85,11 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     std::unique_ptr<GlfwShell> shell = std::move(*shell_result);
 
     GlyphSources glyph_sources = system_glyph_sources(std::make_shared<const FontLookup>());
-    const InterfaceFaces faces{glyph_sources.regular, glyph_sources.bold};
+    InterfaceFaces faces{glyph_sources.regular,
+                         glyph_sources.bold,
+                         {glyph_sources.regular_file, glyph_sources.regular.has_value(),
+                          glyph_sources.bold_file, glyph_sources.bold.has_value()},
+                         {}};
     FontSet fonts = bake_fonts(faces, shell->pixels_per_point());
     NameGlyphs name_glyphs(std::move(glyph_sources), shell->max_texture_side());
     const SendTexture send_texture = [&shell](const TextureChange& change) {

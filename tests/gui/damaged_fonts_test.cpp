@@ -170,9 +170,20 @@ void draw_a_frame(ImFontAtlas& atlas, const FontSet& fonts) {
     ImGui::DestroyContext(context);
 }
 
+// The regular face's refusal, or "" when it was baked.
+std::string regular_refusal(const FontSet& fonts) {
+    for (const FontSet::Refusal& refusal : fonts.refused) {
+        if (!refusal.bold) {
+            return refusal.reason;
+        }
+    }
+    return "";
+}
+
 // Faces offered as the only ones on the system, whose structure and the parts FreeType reads hold
-// together but that a trusting reader follows out of the file or round in a circle: each is baked
-// or gives way to the toolkit's own font, and the first frame is drawn.
+// together but that a trusting reader follows out of the file or round in a circle, or whose line
+// or letters no text face has: each is baked or gives way to the toolkit's own font, at the step
+// that meets it, and the first frame is drawn.
 TEST(HostileInterfaceFaces, AreBakedSafelyOrGiveWayToTheToolkitsFont) {
     const auto dejavu = testing::dejavu_sans_file();
     if (!dejavu) {
@@ -180,20 +191,26 @@ TEST(HostileInterfaceFaces, AreBakedSafelyOrGiveWayToTheToolkitsFont) {
     }
     const std::string intact = testing::read_text(*dejavu);
     using testing::HostileFace;
+    constexpr const char* kBaked = "";
+    constexpr const char* kTooLarge = "the bake cannot take its glyphs";
     struct Case {
         HostileFace face;
-        bool baked;  // false: the toolkit's own font in its place
+        const char* refusal;  // the start of why it gives way to the toolkit's font
     };
     const Case cases[] = {
-        {HostileFace::LastCmapRecordPastEnd, true},
-        {HostileFace::SelfComponentBehindSecondCmap, true},
-        {HostileFace::CffFontArrayWithoutRegistry, true},
-        {HostileFace::CmapOf65535RecordsAtEnd, true},
-        {HostileFace::NoInterfaceCharacter, false},
-        {HostileFace::GlyphsAHundredLinesHigh, false},
-        {HostileFace::SizeProgramOfAnUnknownInstruction, false},
-        {HostileFace::GlyphWiderThanABakeTexture, false},
-        {HostileFace::GlyphsSevenLinesHigh, false},
+        {HostileFace::LastCmapRecordPastEnd, kBaked},
+        {HostileFace::SelfComponentBehindSecondCmap, kBaked},
+        {HostileFace::CffFontArrayWithoutRegistry, kBaked},
+        {HostileFace::CmapOf65535RecordsAtEnd, kBaked},
+        {HostileFace::NoInterfaceCharacter, "it has no \"0\""},
+        {HostileFace::GlyphsAHundredLinesHigh, kTooLarge},
+        {HostileFace::SizeProgramOfAnUnknownInstruction, kTooLarge},
+        {HostileFace::GlyphWiderThanABakeTexture, kTooLarge},
+        {HostileFace::GlyphsSevenLinesHigh, kTooLarge},
+        {HostileFace::LineOfEightEms, "its line is 8 em high"},
+        {HostileFace::LettersAdvancingThirtyTwoEms, "its \"A\" advances 32 em"},
+        {HostileFace::TwoHorizontalMetrics, "its \"0\" advances 0 em"},
+        {HostileFace::LineOfAQuarterEm, "its line is 0.25 em high"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::hostile_face_name(c.face));
@@ -215,12 +232,34 @@ TEST(HostileInterfaceFaces, AreBakedSafelyOrGiveWayToTheToolkitsFont) {
             EXPECT_TRUE(entry.font->IsLoaded()) << entry.size << (entry.bold ? " bold" : "");
         }
         ASSERT_NE(fonts.default_font, nullptr);
+        const bool baked = std::string_view(c.refusal).empty();
         EXPECT_EQ(std::string_view(fonts.default_font->GetDebugName()).starts_with("ProggyClean"),
-                  !c.baked)
+                  !baked)
             << fonts.default_font->GetDebugName();
+        EXPECT_TRUE(regular_refusal(fonts).starts_with(c.refusal)) << regular_refusal(fonts);
+        EXPECT_EQ(regular_refusal(fonts).empty(), baked);
         NameGlyphs glyphs(std::move(sources));
         glyphs.add(atlas, fonts, std::vector<char32_t>{U'Ω', U'日', U'ж'});
         draw_a_frame(atlas, fonts);
+    }
+}
+
+// Every DejaVu face installed, each offered as regular and as bold: each is baked.
+TEST(HostileInterfaceFaces, SoundInstalledFacesAreBaked) {
+    const auto dejavu = testing::dejavu_sans_file();
+    if (!dejavu) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    for (const fs::directory_entry& file : fs::directory_iterator(dejavu->parent_path())) {
+        SCOPED_TRACE(file.path().filename().string());
+        const std::optional<FontFace> face = FontFace::parse(testing::read_text(file.path()));
+        ASSERT_TRUE(face.has_value());
+        ImFontAtlas atlas;
+        const FontSet fonts = build_fonts(atlas, 1.0f, face, face);
+        EXPECT_TRUE(fonts.refused.empty()) << fonts.refused.front().reason;
+        for (const FontSet::Entry& entry : fonts.entries) {
+            EXPECT_FALSE(entry.built_in);
+        }
     }
 }
 
@@ -291,7 +330,7 @@ TEST(HostileInterfaceFaces, AFaceWithoutLatinLettersGivesWayToTheToolkitsFont) {
         << "the bold face is kept";
 
     // Names still take their characters from the face, also into the toolkit's font.
-    NameGlyphs glyphs(GlyphSources{latinless, sound, {}, {}});
+    NameGlyphs glyphs(GlyphSources{latinless, sound, {}, {}, {}, {}});
     glyphs.add(atlas, fonts, std::vector<char32_t>{U'日'});
     EXPECT_EQ(glyphs.origin_of(U'日'), GlyphOrigin::Interface);
     EXPECT_NE(font_at(fonts, 14.0f)->FindGlyphNoFallback(0x65E5), nullptr);

@@ -16,42 +16,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Reached { Refused, BuiltInFont, Baked };
+constexpr const char* kRefused = "refused";
+constexpr const char* kBaked = "baked";
 
-const char* reached_name(Reached reached) {
-    switch (reached) {
-        case Reached::Refused:
-            return "refused";
-        case Reached::BuiltInFont:
-            return "the built-in font in its place";
-        case Reached::Baked:
-            return "baked";
-    }
-    return "?";
-}
-
-Reached how_far(const std::string& bytes) {
+// How far the face gets: refused by the reader, baked, or the reason the bake gives it up for the
+// toolkit's own font.
+std::string how_far(const std::string& bytes) {
     const std::optional<FontFace> face = FontFace::parse(bytes);
     if (!face || !reads_interface_glyphs(*face)) {
-        return Reached::Refused;
+        return kRefused;
     }
     ImFontAtlas atlas;
     const FontSet fonts = build_fonts(atlas, 1.0f, face, face);
     EXPECT_TRUE(atlas.IsBuilt());
-    return fonts.entries.front().built_in ? Reached::BuiltInFont : Reached::Baked;
+    if (!fonts.entries.front().built_in) {
+        return kBaked;
+    }
+    return fonts.refused.empty() ? "?" : fonts.refused.front().reason;
 }
 
 TEST(FontSeeds, EachReachesTheStepItsNameSays) {
-    const std::map<std::string, Reached> expected = {
-        {"sans.ttf", Reached::Baked},
-        {"cff.otf", Reached::Baked},
-        {"cff_font_array.otf", Reached::Baked},
-        {"last_cmap_record_past_end.ttf", Reached::Baked},
-        {"self_component.ttf", Reached::Baked},
-        {"cmap_of_65535_records.ttf", Reached::Baked},
-        {"no_interface_character.ttf", Reached::BuiltInFont},
-        {"glyphs_a_hundred_lines_high.ttf", Reached::BuiltInFont},
-        {"flat_line.ttf", Reached::Refused},
+    // The start of what `how_far` says.
+    const std::map<std::string, std::string> expected = {
+        {"sans.ttf", kBaked},
+        {"cff.otf", kBaked},
+        {"cff_font_array.otf", kBaked},
+        {"last_cmap_record_past_end.ttf", kBaked},
+        {"self_component.ttf", kBaked},
+        {"cmap_of_65535_records.ttf", kBaked},
+        {"no_interface_character.ttf", "it has no"},
+        {"line_of_eight_ems.ttf", "its line is 8 em high"},
+        {"glyphs_a_hundred_lines_high.ttf", "the bake cannot take its glyphs"},
+        {"flat_line.ttf", kRefused},
     };
     const fs::path corpus = fs::path(MOSS_SOURCE_DIR) / "fuzz" / "corpus" / "font_face";
     std::size_t seen = 0;
@@ -60,8 +56,8 @@ TEST(FontSeeds, EachReachesTheStepItsNameSays) {
         SCOPED_TRACE(name);
         const auto wanted = expected.find(name);
         ASSERT_NE(wanted, expected.end()) << "a seed without an expectation";
-        EXPECT_STREQ(reached_name(how_far(testing::read_text(seed.path()))),
-                     reached_name(wanted->second));
+        const std::string reached = how_far(testing::read_text(seed.path()));
+        EXPECT_TRUE(reached.starts_with(wanted->second)) << reached;
         ++seen;
     }
     EXPECT_EQ(seen, expected.size());

@@ -46,6 +46,16 @@ std::string private_fonts(const testing::TempDir& home, const fs::path& fonts) {
     return "FONTCONFIG_FILE=" + conf.string();
 }
 
+// A private fontconfig set-up offering only DejaVu Sans made hostile in the way given, in
+// `fonts`/DejaVuSans.ttf, indexed; returns the environment setting that makes a program use it.
+std::string only_hostile_face(const testing::TempDir& home, const fs::path& fonts,
+                              const std::string& dejavu, testing::HostileFace face) {
+    const std::string fontconfig = private_fonts(home, fonts);
+    testing::write_text(fonts / "DejaVuSans.ttf", testing::hostile_face(dejavu, face));
+    run(fontconfig + " fc-cache " + fonts.string());
+    return fontconfig;
+}
+
 // The window lives ten seconds and then still draws what input asks for: the list in place of the
 // treemap. Then it closes cleanly.
 void expect_alive_and_answering(Program& program) {
@@ -113,14 +123,33 @@ TEST_F(DamagedFontOnScreen, TheWindowOutlivesHostileInterfaceFaces) {
     for (const testing::HostileFace face : {testing::HostileFace::LastCmapRecordPastEnd,
                                             testing::HostileFace::NoInterfaceCharacter}) {
         SCOPED_TRACE(testing::hostile_face_name(face));
-        const fs::path fonts = home_.path() / "fonts";
-        const std::string fontconfig = private_fonts(home_, fonts);
-        testing::write_text(fonts / "DejaVuSans.ttf", testing::hostile_face(intact, face));
-        run(fontconfig + " fc-cache " + fonts.string());
-
+        const std::string fontconfig =
+            only_hostile_face(home_, home_.path() / "fonts", intact, face);
         Program program(home_, display_, {scan.string()}, {fontconfig});
         expect_alive_and_answering(program);
     }
+}
+
+// An interface face whose line is eight ems would draw every text as dashes: the window draws in
+// the toolkit's own font and says why on standard error, once.
+TEST_F(DamagedFontOnScreen, AnInterfaceFaceOutOfProportionIsToldOnce) {
+    const auto dejavu = testing::dejavu_sans_file();
+    if (!dejavu) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    write_config(home_, stored_settings("Dark", 0, 0, kWidth, kHeight, false, false));
+    const fs::path fonts = home_.path() / "fonts";
+    const std::string fontconfig = only_hostile_face(home_, fonts, testing::read_text(*dejavu),
+                                                     testing::HostileFace::LineOfEightEms);
+    Program program(home_, display_, {}, {fontconfig});
+    const auto window = find_window(program.pid());
+    ASSERT_TRUE(window.has_value()) << program.read_stderr();
+    ASSERT_TRUE(request_close(*window));
+    EXPECT_EQ(program.wait_exit(std::chrono::seconds(20)), 0);
+    EXPECT_EQ(program.read_stderr(),
+              "Interface font " + (fonts / "DejaVuSans.ttf").string() +
+                  " is not used: its line is 8 em high, where text faces have 0.5 to 2.5 em; the "
+                  "built-in font draws the interface\n");
 }
 
 }  // namespace

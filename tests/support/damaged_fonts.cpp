@@ -559,6 +559,24 @@ std::string with_line(std::string bytes, int ascender, int descender) {
     return bytes;
 }
 
+std::string with_every_advance(std::string bytes, int advance) {
+    const std::size_t hmtx = table_offset(bytes, "hmtx");
+    const std::uint32_t metrics = read_u16(bytes, table_offset(bytes, "hhea") + 34);
+    for (std::size_t i = 0; i < metrics; ++i) {
+        write_u16(bytes, hmtx + 4 * i, static_cast<std::uint32_t>(advance));
+    }
+    return bytes;
+}
+
+std::string with_line_in_both_tables(std::string bytes, int ascender, int descender) {
+    const std::size_t os2 = table_offset(bytes, "OS/2");
+    write_u16(bytes, os2 + 68, static_cast<std::uint32_t>(ascender) & 0xFFFF);  // typographic
+    write_u16(bytes, os2 + 70, static_cast<std::uint32_t>(descender) & 0xFFFF);
+    write_u16(bytes, os2 + 74, static_cast<std::uint32_t>(ascender) & 0xFFFF);  // Windows
+    write_u16(bytes, os2 + 76, static_cast<std::uint32_t>(-descender) & 0xFFFF);
+    return with_line(std::move(bytes), ascender, descender);
+}
+
 std::string with_glyph_drawn_twice(std::string bytes, unsigned glyph, unsigned component,
                                    int offset) {
     const auto [start, end] = glyph_data(bytes, glyph);
@@ -602,6 +620,14 @@ const char* hostile_face_name(HostileFace face) {
             return "glyph wider than a bake's texture";
         case HostileFace::GlyphsSevenLinesHigh:
             return "glyphs seven lines high";
+        case HostileFace::LineOfEightEms:
+            return "a line of eight ems";
+        case HostileFace::LettersAdvancingThirtyTwoEms:
+            return "letters advancing 32 ems";
+        case HostileFace::TwoHorizontalMetrics:
+            return "two horizontal metrics";
+        case HostileFace::LineOfAQuarterEm:
+            return "a line of a quarter em";
     }
     return "?";
 }
@@ -647,20 +673,39 @@ std::string hostile_face(const std::string& dejavu, HostileFace face) {
         }
         case HostileFace::GlyphsAHundredLinesHigh:
             write_u16(bytes, table_offset(bytes, "head") + 18, 16);  // units per em
-            return with_line(std::move(bytes), 12, -4);
+            return with_line(with_every_advance(std::move(bytes), 8), 12, -4);
         case HostileFace::SizeProgramOfAnUnknownInstruction:
             bytes.at(table_offset(bytes, "prep")) = '\x28';  // no instruction has this number
             break;
         case HostileFace::GlyphWiderThanABakeTexture: {
             // A few glyphs, so that the builder starts with its narrowest texture.
-            const std::string few = subset_face(bytes, U"Aaxж");
+            const std::string few = subset_face(
+                bytes, U"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzж");
             const CharMap map = read_format4(few, subtable_offset(few, 3, 1));
             return with_line(with_glyph_drawn_twice(few, map.at(0x436), map.at('x'), 30000), 900,
                              -300);
         }
         case HostileFace::GlyphsSevenLinesHigh:
             write_u16(bytes, table_offset(bytes, "head") + 18, 300);  // units per em
-            return with_line(std::move(bytes), 225, -75);
+            return with_line(with_every_advance(std::move(bytes), 150), 225, -75);
+        case HostileFace::LineOfEightEms:
+            return with_line_in_both_tables(std::move(bytes), 8192, -8192);
+        case HostileFace::LettersAdvancingThirtyTwoEms: {
+            const CharMap map = read_format4(bytes, subtable_offset(bytes, 3, 1));
+            const std::size_t hmtx = table_offset(bytes, "hmtx");
+            for (const char32_t first : {U'A', U'a'}) {
+                for (char32_t code = first; code < first + 26; ++code) {
+                    write_u16(bytes, hmtx + 4 * std::size_t{map.at(code)}, 0xFFFF);
+                }
+            }
+            break;
+        }
+        case HostileFace::TwoHorizontalMetrics:
+            write_u16(bytes, table_offset(bytes, "hhea") + 34, 2);
+            break;
+        case HostileFace::LineOfAQuarterEm:
+            // DejaVu Sans has 2,048 units to the em.
+            return with_line_in_both_tables(std::move(bytes), 410, -102);
     }
     return bytes;
 }

@@ -53,17 +53,29 @@ enum class HostileFace {
     CmapOf65535RecordsAtEnd,
     // The only character mapped is U+4E00: none of the interface's.
     NoInterfaceCharacter,
-    // 16 units to the em and to the line, the glyphs still some 2,000 units high.
+    // 16 units to the em and to the line, the glyphs still some 2,000 units high; every advance
+    // half an em.
     GlyphsAHundredLinesHigh,
     // The program run at each size starts with an instruction that does not exist: no glyph
     // loads hinted, every one loads as an outline.
     SizeProgramOfAnUnknownInstruction,
-    // A face of "A", "a", "x" and "ж", the last drawn as two "x" 30,000 units apart, with a line
-    // of 1,200 units: at 28 pixels some 700 pixels wide but only 20 high.
+    // A face of the Latin letters, the digits and "ж", the last drawn as two "x" 30,000 units
+    // apart, with a line of 1,200 units: at 28 pixels some 700 pixels wide but only 20 high.
     GlyphWiderThanABakeTexture,
-    // 300 units to the em and to the line: each glyph up to seven lines high, within what one
-    // glyph may take, but hundreds of MiB of texture together.
+    // 300 units to the em and to the line, every advance half an em: each glyph up to seven lines
+    // high, within what one glyph may take, but hundreds of MiB of texture together.
     GlyphsSevenLinesHigh,
+    // Ascender 8,192 and descender −8,192 in the horizontal header and the OS/2 table: a line of
+    // eight ems, within what a fallback face may have, that draws text as dashes.
+    LineOfEightEms,
+    // Every ASCII letter advancing 65,535 units: letters some 32 ems apart.
+    LettersAdvancingThirtyTwoEms,
+    // Two horizontal metrics for all the glyphs: every letter takes the advance of the second
+    // glyph, none, and words collapse into blots.
+    TwoHorizontalMetrics,
+    // A line of a quarter of the em in the horizontal header and the OS/2 table: every glyph
+    // drawn four times its size.
+    LineOfAQuarterEm,
 };
 
 const char* hostile_face_name(HostileFace face);
@@ -76,6 +88,12 @@ const char* hostile_face_extension(HostileFace face);
 
 // The horizontal header's ascender and descender (font units) set to these.
 std::string with_line(std::string bytes, int ascender, int descender);
+
+// The same in the OS/2 table as well, both its typographic and its Windows line.
+std::string with_line_in_both_tables(std::string bytes, int ascender, int descender);
+
+// Every glyph's advance set to `advance` font units.
+std::string with_every_advance(std::string bytes, int advance);
 
 // The glyph number `glyph` replaced by a composite of glyph `component` twice, the second copy
 // `offset` font units right of the first (long glyph places; the glyph's data must take at least
