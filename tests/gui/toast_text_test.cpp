@@ -206,9 +206,10 @@ TEST_F(ToastCard, CardOfALongPathStaysFourLinesHigh) {
     const auto short_card = card(ToastKind::Info);
     ASSERT_TRUE(long_card.has_value());
     ASSERT_TRUE(short_card.has_value());
-    EXPECT_EQ(long_card->GetHeight(), kToastMaxLines * kToastFontSize + 28);
-    EXPECT_EQ(long_card->Max.y, 800 - 16);
-    EXPECT_EQ(short_card->GetHeight(), 48);
+    constexpr float kNear = testing::kPaintedTolerance;
+    EXPECT_NEAR(long_card->GetHeight(), kToastMaxLines * kToastFontSize + 28, kNear);
+    EXPECT_NEAR(long_card->Max.y, 800 - 16, kNear);
+    EXPECT_NEAR(short_card->GetHeight(), 48, kNear);
     // Nothing of the text is drawn outside its card.
     const ImGuiWindow* stack = ImGui::FindWindowByName("##toasts");
     ASSERT_NE(stack, nullptr);

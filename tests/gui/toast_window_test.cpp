@@ -86,11 +86,7 @@ TEST_F(ToastWindow, TheToolkitsWindowCountStaysFlatOver200Toasts) {
     auto card = testing::painted_box(kToastWindow, to_imgui(toast_kind_color(ToastKind::Info)));
     ASSERT_TRUE(card.has_value());
     card->Expand(0.5f);  // the opaque fill ends half a pixel inside the card's edge
-    const ImRect window = window_rect(kToastWindow);
-    EXPECT_EQ(window.Min.x, card->Min.x);
-    EXPECT_EQ(window.Min.y, card->Min.y);
-    EXPECT_EQ(window.Max.x, card->Max.x);
-    EXPECT_EQ(window.Max.y, card->Max.y);
+    EXPECT_TRUE(testing::painted_near(*card, window_rect(kToastWindow)));
     EXPECT_EQ(window_count(), with_one_toast);
 }
 

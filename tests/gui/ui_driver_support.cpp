@@ -6,6 +6,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <iterator>
 #include <memory>
 
 namespace moss::testing {
@@ -116,6 +119,20 @@ std::optional<ImRect> painted_box_anywhere(ImU32 color) {
         }
     }
     return box;
+}
+
+::testing::AssertionResult painted_near(const ImRect& painted, const ImRect& expected) {
+    const float gaps[] = {painted.Min.x - expected.Min.x, painted.Min.y - expected.Min.y,
+                          painted.Max.x - expected.Max.x, painted.Max.y - expected.Max.y};
+    if (std::all_of(std::begin(gaps), std::end(gaps),
+                    [](float gap) { return std::abs(gap) <= kPaintedTolerance; })) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << std::setprecision(9) << "painted (" << painted.Min.x << ", " << painted.Min.y
+           << ") to (" << painted.Max.x << ", " << painted.Max.y << "), expected ("
+           << expected.Min.x << ", " << expected.Min.y << ") to (" << expected.Max.x << ", "
+           << expected.Max.y << ") within " << kPaintedTolerance;
 }
 
 bool window_drawn(const char* window_name) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -74,6 +75,16 @@ bool window_drawn(const char* window_name);
 // The bounding box of every vertex painted in exactly `color` (straight RGBA, as the toolkit
 // takes it) in the named window's draw list, from the last rendered frame.
 std::optional<ImRect> painted_box(const char* window_name, ImU32 color);
+
+// Anti-aliased fills and lines set their edges along normals the toolkit scales by the
+// processor's reciprocal square-root estimate, whose last bits differ between processors: an
+// opaque edge half a pixel in from the shape's may land 2e-4 px off. Painted coordinates are
+// compared within this, far above that and far below the half or whole pixel a misplaced shape
+// is off by.
+inline constexpr float kPaintedTolerance = 1.0f / 256;
+
+// Whether every edge of `painted` lies within kPaintedTolerance of the same edge of `expected`.
+::testing::AssertionResult painted_near(const ImRect& painted, const ImRect& expected);
 
 inline ImVec2 center(const ImRect& rect) {
     return ImVec2((rect.Min.x + rect.Max.x) / 2, (rect.Min.y + rect.Max.y) / 2);
