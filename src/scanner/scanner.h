@@ -1,12 +1,16 @@
 // Starting and stopping a scan. start_scan spawns the worker threads and returns the handle through
-// which the caller reads the scan's events; dropping the handle stops the scan without waiting.
+// which the caller reads the scan's events; dropping the handle stops the scan and waits a moment
+// for its workers to end.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -100,6 +104,27 @@ struct FileJob {
     }
 };
 
+// How many of a scan's workers are still running: each leaves as its last step.
+class WorkersLeft {
+  public:
+    explicit WorkersLeft(std::size_t count) : left_(count) {}
+    WorkersLeft(const WorkersLeft&) = delete;
+    WorkersLeft& operator=(const WorkersLeft&) = delete;
+
+    void leave();
+    // True once every worker has left; false when `until` comes first.
+    bool wait_until(std::chrono::steady_clock::time_point until);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable none_left_;
+    std::size_t left_;
+};
+
+// How long dropping a handle waits for its stopped workers. They see the flag between two
+// entries; one held up in the kernel (a hung network mount) is left to end on its own.
+inline constexpr std::chrono::seconds WORKER_END_BOUND{2};
+
 class ScanHandle {
   public:
     Receiver<ScanEvent> events;
@@ -107,13 +132,17 @@ class ScanHandle {
     std::optional<std::vector<std::thread>> metadata_workers;
     std::shared_ptr<std::atomic<bool>> stop;
     std::uint64_t scan_id = 0;
+    // Wake workers idling on the job channels, so that a stop is seen at once.
+    std::vector<ChannelWaker> job_wakers;
+    std::shared_ptr<WorkersLeft> workers_left;
 
     ScanHandle() = default;
     ScanHandle(ScanHandle&&) noexcept = default;
     ScanHandle& operator=(ScanHandle&& other) noexcept;
     ScanHandle(const ScanHandle&) = delete;
     ScanHandle& operator=(const ScanHandle&) = delete;
-    // Raises the stop flag and detaches the threads still held; queued events are dropped.
+    // Raises the stop flag and joins the workers once they have ended, within
+    // WORKER_END_BOUND; past it they are detached. Queued events are dropped.
     ~ScanHandle();
 
     // Takes both thread lists out and waits for every worker (the console run does this).
