@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 
 #include "platform/fs_dir.h"
@@ -94,6 +95,36 @@ bool WorkersLeft::wait_until(std::chrono::steady_clock::time_point until) {
     return none_left_.wait_until(lock, until, [this] { return left_ == 0; });
 }
 
+bool WorkersLeft::none_left() {
+    const std::lock_guard lock(mutex_);
+    return left_ == 0;
+}
+
+StoppedScans::~StoppedScans() {
+    // Joined, no worker is left running or ending when the process exits. A joinable thread must
+    // never be destroyed, so one that is held up is detached.
+    const auto until = std::chrono::steady_clock::now() + WORKER_END_BOUND;
+    for (Scan& scan : scans_) {
+        const bool ended = scan.left->wait_until(until);
+        for (std::thread& worker : scan.workers) {
+            ended ? worker.join() : worker.detach();
+        }
+    }
+}
+
+void StoppedScans::add(std::vector<std::thread> workers, std::shared_ptr<WorkersLeft> left) {
+    std::erase_if(scans_, [](Scan& scan) {
+        if (!scan.left->none_left()) {
+            return false;
+        }
+        for (std::thread& worker : scan.workers) {
+            worker.join();
+        }
+        return true;
+    });
+    scans_.push_back({std::move(workers), std::move(left)});
+}
+
 void ScanHandle::release() {
     if (stop) {
         stop->store(true);
@@ -102,15 +133,29 @@ void ScanHandle::release() {
         waker.end_waits();
     }
     events.reset();
-    // Joined, no worker is left running or ending when the process exits after the handle has
-    // gone. A joinable thread must never be destroyed, so one that is held up is detached.
-    const bool ended = !workers_left || workers_left->wait_until(std::chrono::steady_clock::now() +
-                                                                 WORKER_END_BOUND);
-    release_threads(dir_workers, ended);
-    release_threads(metadata_workers, ended);
+    if (stopped_into && workers_left && !workers_left->none_left()) {
+        std::vector<std::thread> workers;
+        for (auto* list : {&dir_workers, &metadata_workers}) {
+            if (*list) {
+                std::move((*list)->begin(), (*list)->end(), std::back_inserter(workers));
+                list->reset();
+            }
+        }
+        stopped_into->add(std::move(workers), std::move(workers_left));
+    } else {
+        // Joined, no worker is left running or ending when the process exits after the handle
+        // has gone. A joinable thread must never be destroyed, so one that is held up is
+        // detached.
+        const bool ended =
+            !workers_left ||
+            workers_left->wait_until(std::chrono::steady_clock::now() + WORKER_END_BOUND);
+        release_threads(dir_workers, ended);
+        release_threads(metadata_workers, ended);
+    }
     stop.reset();
     job_wakers.clear();
     workers_left.reset();
+    stopped_into.reset();
 }
 
 ScanHandle& ScanHandle::operator=(ScanHandle&& other) noexcept {
@@ -123,6 +168,7 @@ ScanHandle& ScanHandle::operator=(ScanHandle&& other) noexcept {
         scan_id = other.scan_id;
         job_wakers = std::move(other.job_wakers);
         workers_left = std::move(other.workers_left);
+        stopped_into = std::move(other.stopped_into);
         other.dir_workers.reset();
         other.metadata_workers.reset();
     }

@@ -1,6 +1,6 @@
 // Starting and stopping a scan. start_scan spawns the worker threads and returns the handle through
-// which the caller reads the scan's events; dropping the handle stops the scan and waits a moment
-// for its workers to end.
+// which the caller reads the scan's events; dropping the handle stops the scan, and its workers
+// are joined once they have ended.
 #pragma once
 
 #include <atomic>
@@ -114,6 +114,7 @@ class WorkersLeft {
     void leave();
     // True once every worker has left; false when `until` comes first.
     bool wait_until(std::chrono::steady_clock::time_point until);
+    bool none_left();
 
   private:
     std::mutex mutex_;
@@ -121,9 +122,33 @@ class WorkersLeft {
     std::size_t left_;
 };
 
-// How long dropping a handle waits for its stopped workers. They see the flag between two
-// entries; one held up in the kernel (a hung network mount) is left to end on its own.
+// How long the workers of a stopped scan are waited for. They see the flag between two entries;
+// one held up in the kernel (a hung network mount) is left to end on its own.
 inline constexpr std::chrono::seconds WORKER_END_BOUND{2};
+
+// The workers of scans stopped while they ran, kept so that whoever stops a scan (a window's
+// frame) never waits for them: those that have ended are joined as more come, and all of them by
+// the time this is destroyed, within WORKER_END_BOUND (one held up past it is detached). One
+// thread at a time uses it.
+class StoppedScans {
+  public:
+    StoppedScans() = default;
+    StoppedScans(const StoppedScans&) = delete;
+    StoppedScans& operator=(const StoppedScans&) = delete;
+    ~StoppedScans();
+
+    // Takes the workers of a stopped scan; joins those of earlier ones that have ended.
+    void add(std::vector<std::thread> workers, std::shared_ptr<WorkersLeft> left);
+    // Scans whose workers are held, not yet joined.
+    std::size_t held() const { return scans_.size(); }
+
+  private:
+    struct Scan {
+        std::vector<std::thread> workers;
+        std::shared_ptr<WorkersLeft> left;
+    };
+    std::vector<Scan> scans_;
+};
 
 class ScanHandle {
   public:
@@ -135,14 +160,18 @@ class ScanHandle {
     // Wake workers idling on the job channels, so that a stop is seen at once.
     std::vector<ChannelWaker> job_wakers;
     std::shared_ptr<WorkersLeft> workers_left;
+    // Where the workers go when the handle is dropped while they run; without it the drop waits
+    // for them.
+    std::shared_ptr<StoppedScans> stopped_into;
 
     ScanHandle() = default;
     ScanHandle(ScanHandle&&) noexcept = default;
     ScanHandle& operator=(ScanHandle&& other) noexcept;
     ScanHandle(const ScanHandle&) = delete;
     ScanHandle& operator=(const ScanHandle&) = delete;
-    // Raises the stop flag and joins the workers once they have ended, within
-    // WORKER_END_BOUND; past it they are detached. Queued events are dropped.
+    // Raises the stop flag and hands workers still running to `stopped_into`, or else joins them
+    // once they have ended, within WORKER_END_BOUND (past it they are detached). Queued events
+    // are dropped.
     ~ScanHandle();
 
     // Takes both thread lists out and waits for every worker (the console run does this).

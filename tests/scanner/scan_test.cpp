@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <numeric>
 #include <sstream>
 
@@ -340,6 +341,35 @@ TEST(Scan, DroppingARunningScanJoinsItsWorkers) {
     EXPECT_TRUE(flag.expired());
     EXPECT_LT(opened.load(), 300);
     // The kernel lists a joined thread for a moment after the join, until it has torn it down.
+    EXPECT_TRUE(within_seconds(10, [] { return scan_workers_running() == 0; }));
+}
+
+// A window hands the workers of a scan it drops to a keeper instead of waiting for them: the drop
+// returns while they are still held up, and the keeper joins them all when it goes.
+TEST(Scan, ADroppedScansWorkersGoToTheKeeperWithoutAWait) {
+    TempDir dir;
+    for (int d = 0; d < 20; ++d) {
+        dir.folder(num("d", d));
+    }
+    std::mutex gate;
+    std::unique_lock closed(gate);
+    std::atomic<int> waiting{0};
+    ScanSeams held_up;
+    held_up.before_open = [&](const std::string&) {
+        ++waiting;
+        const std::lock_guard pass(gate);
+    };
+    auto keeper = std::make_shared<StoppedScans>();
+    {
+        ScanHandle handle = start_scan(dir.path(), ScanConfig{4, 2, 10}, held_up);
+        handle.stopped_into = keeper;
+        ASSERT_TRUE(within_seconds(60, [&] { return waiting.load() >= 1; }));
+    }
+    // Idle workers end at the stop; those held up are still there.
+    EXPECT_EQ(keeper->held(), 1u);
+    EXPECT_GE(scan_workers_running(), 1u);
+    closed.unlock();
+    keeper.reset();
     EXPECT_TRUE(within_seconds(10, [] { return scan_workers_running() == 0; }));
 }
 
