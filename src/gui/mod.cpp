@@ -171,6 +171,7 @@ std::unique_ptr<App> create_app(CreationContext& context,
 
     const Instant now = Clock::now();
     app->tabs.emplace_back(now);
+    app->tabs.back().stopped_scans = app->stopped_scans;
     if (start_folder) {
         receive_start_folder(*app, std::move(*start_folder), now, wall_clock_now());
     }

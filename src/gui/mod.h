@@ -54,6 +54,8 @@ struct App {
     explicit App(const TextureLoader& loader) : icon_textures(loader), flag_textures(loader) {}
 
     TextureHandle logo_texture;  // null until the welcome page first shows it
+    // Outlives the tabs: their scans' workers are joined by the time the app is gone.
+    std::shared_ptr<StoppedScans> stopped_scans = std::make_shared<StoppedScans>();
     std::vector<TabState> tabs;  // never empty, at most kMaxTabs
     std::size_t active_tab = 0;
     Toasts toasts;

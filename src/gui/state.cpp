@@ -88,6 +88,7 @@ void TabState::start_scan(std::filesystem::path path, Instant now, WallTime wall
     fs_info = FilesystemInfo{};
     const ScanConfig config = hdd_mode ? ScanConfig::for_hdd() : ScanConfig::for_ssd();
     ScanHandle handle = moss::start_scan(path, config);
+    handle.stopped_into = stopped_scans;
     scan_id = handle.scan_id;
     scan.emplace(std::move(handle));
     scanning = true;

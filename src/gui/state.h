@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,9 @@ struct TabState {
     // ---- scan and result ----
     // The running or last scan of this tab; dropping it stops that scan.
     std::optional<ScanHandle> scan;
+    // Takes the workers of this tab's scans stopped while they ran, so that no frame waits for
+    // them; shared by the app's tabs. Without it a stop waits for them.
+    std::shared_ptr<StoppedScans> stopped_scans;
     std::uint64_t scan_id = 0;
     bool scanning = false;
     // The tab scans with the HDD configuration; also the drive type saved with its result.

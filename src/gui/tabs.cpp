@@ -25,6 +25,7 @@ bool add_tab(std::vector<TabState>& tabs, std::size_t& active_tab, Instant now) 
         return false;
     }
     tabs.emplace_back(now);
+    tabs.back().stopped_scans = tabs.front().stopped_scans;
     active_tab = tabs.size() - 1;
     return true;
 }
@@ -36,7 +37,9 @@ void close_tab(std::vector<TabState>& tabs, std::size_t& active_tab, std::size_t
     }
     tabs[index].scan.reset();
     if (tabs.size() == 1) {
+        std::shared_ptr<StoppedScans> stopped_scans = std::move(tabs[0].stopped_scans);
         tabs[0] = TabState(now);
+        tabs[0].stopped_scans = std::move(stopped_scans);
         active_tab = 0;
         return;
     }

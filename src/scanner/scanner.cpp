@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 
 #include "platform/fs_dir.h"
 #include "platform/fs_mounts.h"
+#include "platform/thread_name.h"
 #include "scanner/mount_table.h"
 #include "util/root_path.h"
 #include "util/utf8.h"
@@ -80,15 +82,80 @@ std::string root_name_of(const std::filesystem::path& root) {
     return lossy_utf8(root_last_component(whole).value_or(whole));
 }
 
+void WorkersLeft::leave() {
+    {
+        std::lock_guard lock(mutex_);
+        --left_;
+    }
+    none_left_.notify_all();
+}
+
+bool WorkersLeft::wait_until(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    return none_left_.wait_until(lock, until, [this] { return left_ == 0; });
+}
+
+bool WorkersLeft::none_left() {
+    const std::lock_guard lock(mutex_);
+    return left_ == 0;
+}
+
+StoppedScans::~StoppedScans() {
+    // Joined, no worker is left running or ending when the process exits. A joinable thread must
+    // never be destroyed, so one that is held up is detached.
+    const auto until = std::chrono::steady_clock::now() + WORKER_END_BOUND;
+    for (Scan& scan : scans_) {
+        const bool ended = scan.left->wait_until(until);
+        for (std::thread& worker : scan.workers) {
+            ended ? worker.join() : worker.detach();
+        }
+    }
+}
+
+void StoppedScans::add(std::vector<std::thread> workers, std::shared_ptr<WorkersLeft> left) {
+    std::erase_if(scans_, [](Scan& scan) {
+        if (!scan.left->none_left()) {
+            return false;
+        }
+        for (std::thread& worker : scan.workers) {
+            worker.join();
+        }
+        return true;
+    });
+    scans_.push_back({std::move(workers), std::move(left)});
+}
+
 void ScanHandle::release() {
     if (stop) {
         stop->store(true);
     }
+    for (const ChannelWaker& waker : job_wakers) {
+        waker.end_waits();
+    }
     events.reset();
-    // A joinable thread must never be destroyed: the workers end by themselves on the flag.
-    release_threads(dir_workers, false);
-    release_threads(metadata_workers, false);
+    if (stopped_into && workers_left && !workers_left->none_left()) {
+        std::vector<std::thread> workers;
+        for (auto* list : {&dir_workers, &metadata_workers}) {
+            if (*list) {
+                std::move((*list)->begin(), (*list)->end(), std::back_inserter(workers));
+                list->reset();
+            }
+        }
+        stopped_into->add(std::move(workers), std::move(workers_left));
+    } else {
+        // Joined, no worker is left running or ending when the process exits after the handle
+        // has gone. A joinable thread must never be destroyed, so one that is held up is
+        // detached.
+        const bool ended =
+            !workers_left ||
+            workers_left->wait_until(std::chrono::steady_clock::now() + WORKER_END_BOUND);
+        release_threads(dir_workers, ended);
+        release_threads(metadata_workers, ended);
+    }
     stop.reset();
+    job_wakers.clear();
+    workers_left.reset();
+    stopped_into.reset();
 }
 
 ScanHandle& ScanHandle::operator=(ScanHandle&& other) noexcept {
@@ -99,6 +166,9 @@ ScanHandle& ScanHandle::operator=(ScanHandle&& other) noexcept {
         metadata_workers = std::move(other.metadata_workers);
         stop = std::move(other.stop);
         scan_id = other.scan_id;
+        job_wakers = std::move(other.job_wakers);
+        workers_left = std::move(other.workers_left);
+        stopped_into = std::move(other.stopped_into);
         other.dir_workers.reset();
         other.metadata_workers.reset();
     }
@@ -141,27 +211,35 @@ ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config, Scan
     ScanHandle handle;
     handle.scan_id = shared->scan_id;
     handle.stop = shared->stop;
+    handle.job_wakers = shared->job_wakers;
+    handle.workers_left = std::make_shared<WorkersLeft>(
+        static_cast<std::size_t>(config.dir_workers + config.metadata_workers));
     handle.dir_workers.emplace();
     handle.metadata_workers.emplace();
     for (std::uint64_t i = 0; i < config.dir_workers; ++i) {
         handle.dir_workers->push_back(
-            spawn_worker([shared, dir_rx = dir_rx, dir_tx = dir_tx, file_tx = file_tx,
-                          event_tx = event_tx]() mutable {
+            spawn_worker([shared, left = handle.workers_left, dir_rx = dir_rx, dir_tx = dir_tx,
+                          file_tx = file_tx, event_tx = event_tx]() mutable {
+                name_current_thread("scan_dirs");
                 const auto stop = shared->stop;
                 run_guarded(stop, [&] {
                     dir_worker_loop(std::move(shared), std::move(dir_rx), std::move(dir_tx),
                                     std::move(file_tx), std::move(event_tx));
                 });
+                left->leave();
             }));
     }
     for (std::uint64_t i = 0; i < config.metadata_workers; ++i) {
-        handle.metadata_workers->push_back(spawn_worker([shared, file_rx = file_rx,
-                                                         event_tx = event_tx]() mutable {
-            const auto stop = shared->stop;
-            run_guarded(stop, [&] {
-                metadata_worker_loop(std::move(shared), std::move(file_rx), std::move(event_tx));
-            });
-        }));
+        handle.metadata_workers->push_back(spawn_worker(
+            [shared, left = handle.workers_left, file_rx = file_rx, event_tx = event_tx]() mutable {
+                name_current_thread("scan_files");
+                const auto stop = shared->stop;
+                run_guarded(stop, [&] {
+                    metadata_worker_loop(std::move(shared), std::move(file_rx),
+                                         std::move(event_tx));
+                });
+                left->leave();
+            }));
     }
     handle.events = std::move(event_rx);
     return handle;

@@ -1,12 +1,16 @@
 // Starting and stopping a scan. start_scan spawns the worker threads and returns the handle through
-// which the caller reads the scan's events; dropping the handle stops the scan without waiting.
+// which the caller reads the scan's events; dropping the handle stops the scan, and its workers
+// are joined once they have ended.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -100,6 +104,52 @@ struct FileJob {
     }
 };
 
+// How many of a scan's workers are still running: each leaves as its last step.
+class WorkersLeft {
+  public:
+    explicit WorkersLeft(std::size_t count) : left_(count) {}
+    WorkersLeft(const WorkersLeft&) = delete;
+    WorkersLeft& operator=(const WorkersLeft&) = delete;
+
+    void leave();
+    // True once every worker has left; false when `until` comes first.
+    bool wait_until(std::chrono::steady_clock::time_point until);
+    bool none_left();
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable none_left_;
+    std::size_t left_;
+};
+
+// How long the workers of a stopped scan are waited for. They see the flag between two entries;
+// one held up in the kernel (a hung network mount) is left to end on its own.
+inline constexpr std::chrono::seconds WORKER_END_BOUND{2};
+
+// The workers of scans stopped while they ran, kept so that whoever stops a scan (a window's
+// frame) never waits for them: those that have ended are joined as more come, and all of them by
+// the time this is destroyed, within WORKER_END_BOUND (one held up past it is detached). One
+// thread at a time uses it.
+class StoppedScans {
+  public:
+    StoppedScans() = default;
+    StoppedScans(const StoppedScans&) = delete;
+    StoppedScans& operator=(const StoppedScans&) = delete;
+    ~StoppedScans();
+
+    // Takes the workers of a stopped scan; joins those of earlier ones that have ended.
+    void add(std::vector<std::thread> workers, std::shared_ptr<WorkersLeft> left);
+    // Scans whose workers are held, not yet joined.
+    std::size_t held() const { return scans_.size(); }
+
+  private:
+    struct Scan {
+        std::vector<std::thread> workers;
+        std::shared_ptr<WorkersLeft> left;
+    };
+    std::vector<Scan> scans_;
+};
+
 class ScanHandle {
   public:
     Receiver<ScanEvent> events;
@@ -107,13 +157,21 @@ class ScanHandle {
     std::optional<std::vector<std::thread>> metadata_workers;
     std::shared_ptr<std::atomic<bool>> stop;
     std::uint64_t scan_id = 0;
+    // Wake workers idling on the job channels, so that a stop is seen at once.
+    std::vector<ChannelWaker> job_wakers;
+    std::shared_ptr<WorkersLeft> workers_left;
+    // Where the workers go when the handle is dropped while they run; without it the drop waits
+    // for them.
+    std::shared_ptr<StoppedScans> stopped_into;
 
     ScanHandle() = default;
     ScanHandle(ScanHandle&&) noexcept = default;
     ScanHandle& operator=(ScanHandle&& other) noexcept;
     ScanHandle(const ScanHandle&) = delete;
     ScanHandle& operator=(const ScanHandle&) = delete;
-    // Raises the stop flag and detaches the threads still held; queued events are dropped.
+    // Raises the stop flag and hands workers still running to `stopped_into`, or else joins them
+    // once they have ended, within WORKER_END_BOUND (past it they are detached). Queued events
+    // are dropped.
     ~ScanHandle();
 
     // Takes both thread lists out and waits for every worker (the console run does this).

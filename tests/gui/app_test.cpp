@@ -191,6 +191,13 @@ TEST_F(AppFrames, NoSettingsGiveTheDarkSet) {
     EXPECT_EQ(app->palette, Palette::for_theme(true));
 }
 
+// The first tab's stopped scans go to the app's keeper, which outlives every tab.
+TEST_F(AppFrames, TheFirstTabHandsStoppedScansToTheApp) {
+    const auto app = make_app();
+    ASSERT_NE(app->stopped_scans, nullptr);
+    EXPECT_EQ(app->tabs.front().stopped_scans, app->stopped_scans);
+}
+
 TEST_F(AppFrames, ToastsAskForRepaintsUntilTheyExpire) {
     const auto app = make_app();
     const Instant start = Clock::now();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/tab_support.h"
+#include "support/temp_dir.h"
 
 namespace moss {
 namespace {
@@ -25,6 +26,27 @@ std::shared_ptr<std::atomic<bool>> give_scan(TabState& tab) {
     tab.scan.emplace(std::move(handle));
     tab.scanning = true;
     return stop;
+}
+
+// Every tab hands the workers of a scan it stops to the one keeper, so that no frame waits for
+// them: a tab added, the last tab closed and made anew, and each scan a tab starts.
+TEST(Tabs, EveryTabsScansGoToTheSameKeeper) {
+    testing::TempDir folder;
+    folder.file("a.bin", 10);
+    const auto keeper = std::make_shared<StoppedScans>();
+    std::vector<TabState> tabs;
+    tabs.emplace_back(T0);
+    tabs.front().stopped_scans = keeper;
+    std::size_t active = 0;
+    ASSERT_TRUE(add_tab(tabs, active, T0));
+    EXPECT_EQ(tabs.back().stopped_scans, keeper);
+    close_tab(tabs, active, 1, T0);
+    close_tab(tabs, active, 0, T0);
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(tabs.front().stopped_scans, keeper);
+    tabs.front().start_scan(folder.path(), T0, WallTime{});
+    ASSERT_TRUE(tabs.front().scan.has_value());
+    EXPECT_EQ(tabs.front().scan->stopped_into, keeper);
 }
 
 TEST(Tabs, WhatCountsAsEmpty) {

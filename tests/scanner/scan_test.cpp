@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <numeric>
 #include <sstream>
 
@@ -291,6 +293,84 @@ TEST(Scan, DroppedHandleLetsWorkersEndOnTheirOwn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(flag.expired());
+}
+
+// The scan's workers among this process's threads, by the names they give themselves (a
+// sanitizer's own threads come and go besides).
+std::size_t scan_workers_running() {
+    std::size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        count += testing::read_text(task.path() / "comm").starts_with("scan_") ? 1 : 0;
+    }
+    return count;
+}
+
+template <class F>
+bool within_seconds(int seconds, F check) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!check()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The window drops running scans (a tab closed or scanned anew, the window closed): none of the
+// workers may be left running, or ending, when the process exits after that.
+TEST(Scan, DroppingARunningScanJoinsItsWorkers) {
+    TempDir dir;
+    for (int d = 0; d < 100; ++d) {
+        dir.folder(num("d", d) + "/x/y");
+    }
+    std::atomic<int> opened{0};
+    ScanSeams slow;
+    slow.before_open = [&opened](const std::string&) {
+        ++opened;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    std::weak_ptr<std::atomic<bool>> flag;
+    {
+        ScanHandle handle = start_scan(dir.path(), ScanConfig{4, 2, 10}, slow);
+        flag = handle.stop;
+        ASSERT_TRUE(within_seconds(60, [&] { return scan_workers_running() == 6; }));
+        ASSERT_TRUE(within_seconds(60, [&] { return opened.load() >= 8; }));
+    }
+    // Every worker has let go of the shared state by the time the handle is gone.
+    EXPECT_TRUE(flag.expired());
+    EXPECT_LT(opened.load(), 300);
+    // The kernel lists a joined thread for a moment after the join, until it has torn it down.
+    EXPECT_TRUE(within_seconds(10, [] { return scan_workers_running() == 0; }));
+}
+
+// A window hands the workers of a scan it drops to a keeper instead of waiting for them: the drop
+// returns while they are still held up, and the keeper joins them all when it goes.
+TEST(Scan, ADroppedScansWorkersGoToTheKeeperWithoutAWait) {
+    TempDir dir;
+    for (int d = 0; d < 20; ++d) {
+        dir.folder(num("d", d));
+    }
+    std::mutex gate;
+    std::unique_lock closed(gate);
+    std::atomic<int> waiting{0};
+    ScanSeams held_up;
+    held_up.before_open = [&](const std::string&) {
+        ++waiting;
+        const std::lock_guard pass(gate);
+    };
+    auto keeper = std::make_shared<StoppedScans>();
+    {
+        ScanHandle handle = start_scan(dir.path(), ScanConfig{4, 2, 10}, held_up);
+        handle.stopped_into = keeper;
+        ASSERT_TRUE(within_seconds(60, [&] { return waiting.load() >= 1; }));
+    }
+    // Idle workers end at the stop; those held up are still there.
+    EXPECT_EQ(keeper->held(), 1u);
+    EXPECT_GE(scan_workers_running(), 1u);
+    closed.unlock();
+    keeper.reset();
+    EXPECT_TRUE(within_seconds(10, [] { return scan_workers_running() == 0; }));
 }
 
 TEST(Scan, WorkersStoppedBeforeTheFirstJobListNothing) {
