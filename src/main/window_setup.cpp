@@ -56,7 +56,8 @@ WindowDescription describe_window(const WindowState& stored) {
 struct InterfaceFaces {
     std::optional<FontFace> regular;
     std::optional<FontFace> bold;
-    InterfaceFontFiles files;
+    std::optional<std::string> regular_file;
+    std::optional<std::string> bold_file;
     // What standard error was told of them: once is enough, however often they are baked.
     std::vector<std::string> told;
 };
@@ -65,7 +66,9 @@ FontSet bake_fonts(InterfaceFaces& faces, float pixels_per_point) {
     ImGuiIO& io = ImGui::GetIO();
     FontSet fonts = build_fonts(*io.Fonts, pixels_per_point, faces.regular, faces.bold);
     io.FontDefault = fonts.default_font;
-    for (std::string& line : interface_font_notes(faces.files, fonts)) {
+    const InterfaceFontFiles files{faces.regular_file, faces.regular.has_value(), faces.bold_file,
+                                   faces.bold.has_value()};
+    for (std::string& line : interface_font_notes(files, fonts)) {
         if (std::find(faces.told.begin(), faces.told.end(), line) == faces.told.end()) {
             std::fputs(line.c_str(), stderr);
             faces.told.push_back(std::move(line));
@@ -87,8 +90,8 @@ std::optional<std::string> run_gui(std::optional<std::string> initial_path) {
     GlyphSources glyph_sources = system_glyph_sources(std::make_shared<const FontLookup>());
     InterfaceFaces faces{glyph_sources.regular,
                          glyph_sources.bold,
-                         {glyph_sources.regular_file, glyph_sources.regular.has_value(),
-                          glyph_sources.bold_file, glyph_sources.bold.has_value()},
+                         glyph_sources.regular_file,
+                         glyph_sources.bold_file,
                          {}};
     FontSet fonts = bake_fonts(faces, shell->pixels_per_point());
     NameGlyphs name_glyphs(std::move(glyph_sources), shell->max_texture_side());

@@ -39,17 +39,29 @@ void run_guarded(const std::shared_ptr<std::atomic<bool>>& stop, F&& body) {
     }
 }
 
-// Joins or detaches every thread of the list, then drops the list.
-void release_threads(std::optional<std::vector<std::thread>>& threads, bool join) {
-    if (!threads) {
-        return;
-    }
-    for (std::thread& t : *threads) {
-        if (t.joinable()) {
-            join ? t.join() : t.detach();
+// Both lists' threads taken out of the handle's lists, which are dropped.
+std::vector<std::thread> take_threads(std::optional<std::vector<std::thread>>& first,
+                                      std::optional<std::vector<std::thread>>& second) {
+    std::vector<std::thread> all;
+    for (auto* list : {&first, &second}) {
+        if (*list) {
+            std::move((*list)->begin(), (*list)->end(), std::back_inserter(all));
+            list->reset();
         }
     }
-    threads.reset();
+    return all;
+}
+
+// Joined, no worker is left running or ending when the process exits. A joinable thread must
+// never be destroyed, so workers still held up at `until` are detached.
+void end_workers(std::vector<std::thread>& workers, WorkersLeft* left,
+                 std::chrono::steady_clock::time_point until) {
+    const bool ended = left == nullptr || left->wait_until(until);
+    for (std::thread& worker : workers) {
+        if (worker.joinable()) {
+            ended ? worker.join() : worker.detach();
+        }
+    }
 }
 
 }  // namespace
@@ -101,14 +113,9 @@ bool WorkersLeft::none_left() {
 }
 
 StoppedScans::~StoppedScans() {
-    // Joined, no worker is left running or ending when the process exits. A joinable thread must
-    // never be destroyed, so one that is held up is detached.
     const auto until = std::chrono::steady_clock::now() + WORKER_END_BOUND;
     for (Scan& scan : scans_) {
-        const bool ended = scan.left->wait_until(until);
-        for (std::thread& worker : scan.workers) {
-            ended ? worker.join() : worker.detach();
-        }
+        end_workers(scan.workers, scan.left.get(), until);
     }
 }
 
@@ -117,9 +124,7 @@ void StoppedScans::add(std::vector<std::thread> workers, std::shared_ptr<Workers
         if (!scan.left->none_left()) {
             return false;
         }
-        for (std::thread& worker : scan.workers) {
-            worker.join();
-        }
+        end_workers(scan.workers, scan.left.get(), std::chrono::steady_clock::now());
         return true;
     });
     scans_.push_back({std::move(workers), std::move(left)});
@@ -133,24 +138,12 @@ void ScanHandle::release() {
         waker.end_waits();
     }
     events.reset();
+    std::vector<std::thread> workers = take_threads(dir_workers, metadata_workers);
     if (stopped_into && workers_left && !workers_left->none_left()) {
-        std::vector<std::thread> workers;
-        for (auto* list : {&dir_workers, &metadata_workers}) {
-            if (*list) {
-                std::move((*list)->begin(), (*list)->end(), std::back_inserter(workers));
-                list->reset();
-            }
-        }
         stopped_into->add(std::move(workers), std::move(workers_left));
     } else {
-        // Joined, no worker is left running or ending when the process exits after the handle
-        // has gone. A joinable thread must never be destroyed, so one that is held up is
-        // detached.
-        const bool ended =
-            !workers_left ||
-            workers_left->wait_until(std::chrono::steady_clock::now() + WORKER_END_BOUND);
-        release_threads(dir_workers, ended);
-        release_threads(metadata_workers, ended);
+        end_workers(workers, workers_left.get(),
+                    std::chrono::steady_clock::now() + WORKER_END_BOUND);
     }
     stop.reset();
     job_wakers.clear();
@@ -180,8 +173,8 @@ ScanHandle::~ScanHandle() {
 }
 
 void ScanHandle::join_workers() {
-    release_threads(dir_workers, true);
-    release_threads(metadata_workers, true);
+    std::vector<std::thread> workers = take_threads(dir_workers, metadata_workers);
+    end_workers(workers, nullptr, {});
 }
 
 ScanHandle start_scan(std::filesystem::path root, const ScanConfig& config, ScanSeams seams) {

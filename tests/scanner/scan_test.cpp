@@ -13,6 +13,7 @@
 #include "scanner/scan_support.h"
 #include "scanner/scanner.h"
 #include "support/child_process.h"
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 
 namespace moss {
@@ -305,17 +306,8 @@ std::size_t scan_workers_running() {
     return count;
 }
 
-template <class F>
-bool within_seconds(int seconds, F check) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+// Worker threads come and go within milliseconds.
+constexpr std::chrono::milliseconds kPoll{1};
 
 // The window drops running scans (a tab closed or scanned anew, the window closed): none of the
 // workers may be left running, or ending, when the process exits after that.
@@ -334,14 +326,17 @@ TEST(Scan, DroppingARunningScanJoinsItsWorkers) {
     {
         ScanHandle handle = start_scan(dir.path(), ScanConfig{4, 2, 10}, slow);
         flag = handle.stop;
-        ASSERT_TRUE(within_seconds(60, [&] { return scan_workers_running() == 6; }));
-        ASSERT_TRUE(within_seconds(60, [&] { return opened.load() >= 8; }));
+        ASSERT_TRUE(testing::eventually([&] { return scan_workers_running() == 6; },
+                                        std::chrono::seconds(60), kPoll));
+        ASSERT_TRUE(testing::eventually([&] { return opened.load() >= 8; },
+                                        std::chrono::seconds(60), kPoll));
     }
     // Every worker has let go of the shared state by the time the handle is gone.
     EXPECT_TRUE(flag.expired());
     EXPECT_LT(opened.load(), 300);
     // The kernel lists a joined thread for a moment after the join, until it has torn it down.
-    EXPECT_TRUE(within_seconds(10, [] { return scan_workers_running() == 0; }));
+    EXPECT_TRUE(testing::eventually([] { return scan_workers_running() == 0; },
+                                    std::chrono::seconds(10), kPoll));
 }
 
 // A window hands the workers of a scan it drops to a keeper instead of waiting for them: the drop
@@ -363,14 +358,16 @@ TEST(Scan, ADroppedScansWorkersGoToTheKeeperWithoutAWait) {
     {
         ScanHandle handle = start_scan(dir.path(), ScanConfig{4, 2, 10}, held_up);
         handle.stopped_into = keeper;
-        ASSERT_TRUE(within_seconds(60, [&] { return waiting.load() >= 1; }));
+        ASSERT_TRUE(testing::eventually([&] { return waiting.load() >= 1; },
+                                        std::chrono::seconds(60), kPoll));
     }
     // Idle workers end at the stop; those held up are still there.
     EXPECT_EQ(keeper->held(), 1u);
     EXPECT_GE(scan_workers_running(), 1u);
     closed.unlock();
     keeper.reset();
-    EXPECT_TRUE(within_seconds(10, [] { return scan_workers_running() == 0; }));
+    EXPECT_TRUE(testing::eventually([] { return scan_workers_running() == 0; },
+                                    std::chrono::seconds(10), kPoll));
 }
 
 TEST(Scan, WorkersStoppedBeforeTheFirstJobListNothing) {

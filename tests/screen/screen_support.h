@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/virtual_display_support.h"
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 
 namespace moss::screen {
@@ -140,26 +141,6 @@ bool colors_near(unsigned a, unsigned b, int tolerance = 24);
 // Whether the colour 0xRRGGBB appears in the window's pixel column x from y_top to y_bottom.
 bool window_column_has(unsigned long window, int x, int y_top, int y_bottom, unsigned color);
 
-// Polls `check` every `interval` until it holds or the timeout passes.
-template <class F>
-bool eventually(F check, std::chrono::milliseconds timeout = std::chrono::seconds(20),
-                std::chrono::milliseconds interval = std::chrono::milliseconds(100));
+using testing::eventually;
 
 }  // namespace moss::screen
-
-#include <thread>
-
-template <class F>
-bool moss::screen::eventually(F check, std::chrono::milliseconds timeout,
-                              std::chrono::milliseconds interval) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        if (check()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(interval);
-    }
-}
